@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+namespace app {
+
+struct RunOptions {
+  std::string scene = "Menu";
+  int frames = 600;
+  float dt = 0.02f;
+  bool headless = false;
+  std::string screenshot;
+};
+
+// Parses the command line; false (with a message) on bad arguments.
+bool ParseArgs(int argc, char** argv, RunOptions& out, std::string& error);
+// Runs the frame loop without a window; returns the process exit code.
+int RunHeadless(const RunOptions& options);
+
+}  // namespace app

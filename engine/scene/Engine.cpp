@@ -1,0 +1,680 @@
+#include "engine/scene/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/reflect/Registry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
+
+#ifndef KESTOVAN_ASSETS_DIR
+#define KESTOVAN_ASSETS_DIR "assets"
+#endif
+
+namespace ke {
+
+namespace {
+std::unique_ptr<Engine>& Instance() {
+  static std::unique_ptr<Engine> e;
+  return e;
+}
+
+void PreOrder(GameObject* go, std::vector<GameObject*>& out) {
+  out.push_back(go);
+  for (Transform* c : go->transform->children()) PreOrder(c->gameObject, out);
+}
+}  // namespace
+
+Engine& Engine::Get() {
+  auto& e = Instance();
+  if (!e) Reset();
+  return *e;
+}
+
+void Engine::Reset(const EngineOptions& options) {
+  auto& e = Instance();
+  if (e) {
+    // Tear down quietly: no hooks run for a discarded engine.
+    for (auto& co : e->m_coroutines)
+      if (co->handle) co->handle.destroy();
+    e->m_coroutines.clear();
+    e->m_invokes.clear();
+    e->m_active.reset();
+    e->m_persistent.reset();
+  }
+  e.reset(new Engine());
+  Time::Reset();
+  e->m_assetsRoot = options.assetsRoot;
+  if (e->m_assetsRoot.empty()) {
+    const char* env = std::getenv("KESTOVAN_ASSETS");
+    e->m_assetsRoot = env && *env ? env : KESTOVAN_ASSETS_DIR;
+  }
+  e->m_maxFixedSteps = options.maxFixedStepsPerFrame;
+  e->m_active = std::make_unique<Scene>("Untitled");
+  e->m_persistent = std::make_unique<Scene>("DontDestroyOnLoad");
+}
+
+void Engine::ForEachScene(const std::function<void(Scene&)>& f) {
+  if (m_persistent) f(*m_persistent);
+  if (m_active) f(*m_active);
+}
+
+// ---------------------------------------------------------------- frame loop
+
+void Engine::Frame(float dt) {
+  if (dt < 0.0f) dt = 0.0f;
+  ++Time::frameCount;
+  Time::unscaledDeltaTime = dt;
+  Time::unscaledTimeAsDouble += dt;
+  Time::unscaledTime = float(Time::unscaledTimeAsDouble);
+  Time::realtimeSinceStartup = Time::unscaledTime;
+  const float scaled = std::min(dt, Time::maximumDeltaTime) * std::max(0.0f, Time::timeScale);
+  Time::timeAsDouble += scaled;
+  Time::time = float(Time::timeAsDouble);
+  Time::timeSinceLevelLoad += scaled;
+
+  for (auto& hook : frameBeginHooks) hook(dt);
+
+  RunFixedSteps(scaled);
+  Time::deltaTime = scaled;
+  RunStarts();
+  VisitHook(0, &Component::Update);
+  RunInvokes();
+  RunCoroutines(false);
+  VisitHook(2, &Component::LateUpdate);
+  ForEachScene([](Scene& s) {
+    for (SceneSystem* sys : s.systems()) sys->FrameEnd();
+  });
+  DrainQueue();
+  FlushDestroyed();
+  ApplySceneSwitch();
+}
+
+void Engine::RunFixedSteps(float scaledDt) {
+  const float step = Time::fixedDeltaTime;
+  if (step <= 0.0f || scaledDt <= 0.0f) return;
+  m_fixedAccumulator += scaledDt;
+  int steps = 0;
+  while (m_fixedAccumulator >= double(step) - 1e-9) {
+    if (steps >= m_maxFixedSteps) {
+      m_fixedAccumulator = 0.0;  // drop the excess rather than spiral
+      break;
+    }
+    const float h = Time::fixedDeltaTime;
+    Time::deltaTime = h;
+    Time::inFixedTimeStep = true;
+    Time::fixedTime += h;
+    VisitHook(1, &Component::FixedUpdate);
+    ForEachScene([h](Scene& s) {
+      for (SceneSystem* sys : s.systems()) sys->FixedStep(h);
+    });
+    RunCoroutines(true);
+    Time::inFixedTimeStep = false;
+    m_fixedAccumulator -= h;
+    ++steps;
+  }
+}
+
+void Engine::RunStarts() {
+  while (!m_pendingStarts.empty()) {
+    std::vector<Ref<Component>> batch;
+    batch.swap(m_pendingStarts);
+    for (auto& r : batch) {
+      Component* c = r.get();
+      if (!c) continue;
+      c->m_pendingStart = false;
+      if (c->m_started || !c->isActiveAndEnabled()) continue;
+      c->m_started = true;
+      c->Start();
+    }
+  }
+}
+
+void Engine::VisitHook(int list, void (Component::*hook)()) {
+  HookList& hl = m_hooks[list];
+  ++hl.iterating;
+  const size_t n = hl.items.size();  // components added during the visit wait a frame
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = hl.items[i];
+    if (!c || !c->m_started) continue;  // Start comes first
+    (c->*hook)();
+  }
+  --hl.iterating;
+  if (hl.iterating == 0 && hl.dirty) {
+    size_t w = 0;
+    for (size_t i = 0; i < hl.items.size(); ++i) {
+      Component* c = hl.items[i];
+      if (!c) continue;
+      c->m_hookSlot[list] = int32_t(w);
+      hl.items[w++] = c;
+    }
+    hl.items.resize(w);
+    hl.dirty = false;
+  }
+}
+
+void Engine::Register(Component* c) {
+  for (int i = 0; i < kHookListCount; ++i) {
+    if (!(c->m_hookMask & (1u << i)) || c->m_hookSlot[i] >= 0) continue;
+    c->m_hookSlot[i] = int32_t(m_hooks[i].items.size());
+    m_hooks[i].items.push_back(c);
+  }
+  if (c->m_hookMask & kHookAppEvents) m_appListeners.push_back(c);
+}
+
+void Engine::Unregister(Component* c) {
+  for (int i = 0; i < kHookListCount; ++i) {
+    const int32_t slot = c->m_hookSlot[i];
+    if (slot < 0) continue;
+    m_hooks[i].items[size_t(slot)] = nullptr;
+    m_hooks[i].dirty = true;
+    c->m_hookSlot[i] = -1;
+  }
+  if (c->m_hookMask & kHookAppEvents)
+    m_appListeners.erase(std::remove(m_appListeners.begin(), m_appListeners.end(), c), m_appListeners.end());
+  for (auto& hl : m_hooks)
+    if (hl.dirty && hl.iterating == 0) {
+      size_t w = 0;
+      for (size_t i = 0; i < hl.items.size(); ++i) {
+        Component* x = hl.items[i];
+        if (!x) continue;
+        const int idx = int(&hl - m_hooks);
+        x->m_hookSlot[idx] = int32_t(w);
+        hl.items[w++] = x;
+      }
+      hl.items.resize(w);
+      hl.dirty = false;
+    }
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void Engine::ActivateComponent(Component* c) {
+  Ref<Component> alive(c);
+  if (!c->m_awoken) {
+    c->m_awoken = true;
+    c->Awake();
+    if (!alive || !c->gameObject->activeInHierarchy()) return;
+  }
+  if (c->m_enabled && !c->m_enabledCalled && !c->m_destroyPending) {
+    c->m_enabledCalled = true;
+    Register(c);
+    c->OnEnable();
+    if (alive && !c->m_started && !c->m_pendingStart) {
+      c->m_pendingStart = true;
+      m_pendingStarts.push_back(alive);
+    }
+  }
+}
+
+void Engine::DeactivateComponent(Component* c) {
+  if (!c->m_enabledCalled) return;
+  c->m_enabledCalled = false;
+  Unregister(c);
+  c->OnDisable();
+}
+
+void Engine::OnComponentAttached(Component* c) {
+  if (m_building > 0) return;  // the loader activates the whole unit at once
+  if (c == c->gameObject->transform) return;
+  if (c->gameObject->activeInHierarchy()) ActivateComponent(c);
+}
+
+void Engine::OnEnabledChanged(Component* c) {
+  if (!c->gameObject->activeInHierarchy() || !c->m_awoken) return;
+  if (c->m_enabled)
+    ActivateComponent(c);
+  else
+    DeactivateComponent(c);
+}
+
+void Engine::ActivateTree(GameObject* root) { ActivateTrees({root}); }
+
+void Engine::ActivateTrees(const std::vector<GameObject*>& roots) {
+  std::vector<Ref<Component>> order, first;
+  for (GameObject* r : roots) {
+    std::vector<GameObject*> objs;
+    PreOrder(r, objs);
+    for (GameObject* go : objs)
+      for (auto& c : go->components()) {
+        if (c.get() == go->transform) continue;
+        (c->classInfo() && c->classInfo()->runsFirst ? first : order).push_back(Ref<Component>(c.get()));
+      }
+  }
+  for (auto* list : {&first, &order})
+    for (auto& r : *list) {
+      Component* c = r.get();
+      if (c && !c->m_destroyPending && c->gameObject->activeInHierarchy()) ActivateComponent(c);
+    }
+}
+
+void Engine::OnActiveChanged(GameObject* go, bool wasActive) {
+  const bool now = go->activeInHierarchy();
+  if (now == wasActive || m_building > 0) return;
+  std::vector<GameObject*> objs;
+  PreOrder(go, objs);
+  std::vector<Ref<Component>> comps;
+  for (GameObject* o : objs)
+    for (auto& c : o->components())
+      if (c.get() != o->transform) comps.push_back(Ref<Component>(c.get()));
+  for (auto& r : comps) {
+    Component* c = r.get();
+    if (!c) continue;
+    if (now) {
+      if (c->gameObject->activeInHierarchy()) ActivateComponent(c);
+    } else {
+      StopCoroutinesOf(c);
+      c->m_namedRoutines.clear();
+      DeactivateComponent(c);
+    }
+  }
+}
+
+void Engine::OnReparented(GameObject* go, bool wasActive) {
+  Transform* p = go->transform->parent();
+  Scene* target = p ? p->gameObject->scene() : go->scene();
+  if (target != go->scene()) {
+    std::vector<GameObject*> objs;
+    PreOrder(go, objs);
+    for (GameObject* o : objs) target->Adopt(o->scene()->Release(o));
+  }
+  if (p)
+    target->RemoveRoot(go);
+  else
+    target->AddRoot(go);
+  OnActiveChanged(go, wasActive);
+}
+
+void Engine::MarkDontDestroyOnLoad(Object* obj) {
+  GameObject* go = dynamic_cast<GameObject*>(obj);
+  if (!go)
+    if (auto* c = dynamic_cast<Component*>(obj)) go = c->gameObject;
+  if (!go) return;
+  go = go->transform->root()->gameObject;
+  if (go->scene() == m_persistent.get()) return;
+  std::vector<GameObject*> objs;
+  PreOrder(go, objs);
+  Scene* from = go->scene();
+  for (GameObject* o : objs) m_persistent->Adopt(from->Release(o));
+  m_persistent->AddRoot(go);
+}
+
+// ---------------------------------------------------------------- destruction
+
+void Engine::RequestDestroy(Object* obj, float delay) {
+  if (delay <= 0.0f) {
+    obj->m_destroyPending = true;
+    m_destroyQueue.push_back({Ref<Object>(obj), -1.0});
+  } else {
+    m_destroyQueue.push_back({Ref<Object>(obj), Time::timeAsDouble + delay});
+  }
+}
+
+void Engine::FlushDestroyed() {
+  // Destruction may queue more (OnDestroy destroying others): loop until stable.
+  for (int guard = 0; guard < 16; ++guard) {
+    std::vector<Ref<Object>> due;
+    std::vector<PendingDestroy> keep;
+    for (auto& p : m_destroyQueue) {
+      if (!p.obj) continue;
+      if (p.due <= Time::timeAsDouble)
+        due.push_back(p.obj);
+      else
+        keep.push_back(p);
+    }
+    m_destroyQueue.swap(keep);
+    if (due.empty()) return;
+    for (auto& r : due)
+      if (Object* o = r.get()) DestroyNow(o);
+  }
+}
+
+void Engine::DestroyNow(Object* obj) {
+  if (auto* go = dynamic_cast<GameObject*>(obj)) {
+    DestroyObjectTree(go);
+  } else if (auto* c = dynamic_cast<Component*>(obj)) {
+    if (c->gameObject && c == c->gameObject->transform) {
+      Log::Error("Destroy failed", "a Transform cannot be destroyed; destroy its GameObject");
+      return;
+    }
+    DestroyComponentNow(c);
+  }
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+  Ref<Component> alive(c);
+  c->m_destroyPending = true;
+  StopCoroutinesOf(c);
+  CancelInvoke(c, nullptr);
+  DeactivateComponent(c);
+  if (alive && c->m_awoken) c->OnDestroy();
+  if (!alive) return;
+  Unregister(c);
+  GameObject* go = c->gameObject;
+  if (Scene* s = go->scene())
+    for (SceneSystem* sys : s->systems()) sys->OnComponentDestroyed(c);
+  go->RemoveComponentNow(c);
+}
+
+void Engine::DestroyObjectTree(GameObject* go) {
+  std::vector<GameObject*> objs;
+  PreOrder(go, objs);
+  std::vector<Ref<Component>> comps;
+  for (GameObject* o : objs) {
+    o->m_destroyPending = true;
+    for (auto& c : o->components()) {
+      c->m_destroyPending = true;
+      if (c.get() != o->transform) comps.push_back(Ref<Component>(c.get()));
+    }
+  }
+  for (auto& r : comps)
+    if (Component* c = r.get()) {
+      StopCoroutinesOf(c);
+      CancelInvoke(c, nullptr);
+      DeactivateComponent(c);
+    }
+  for (auto& r : comps)
+    if (Component* c = r.get())
+      if (c->m_awoken) c->OnDestroy();
+  Ref<GameObject> alive(go);
+  if (!alive) return;
+  Scene* scene = go->scene();
+  for (GameObject* o : objs)
+    for (SceneSystem* sys : scene->systems()) sys->OnObjectDestroyed(o);
+  for (auto& r : comps)
+    if (Component* c = r.get()) Unregister(c);
+  if (Transform* p = go->transform->parent()) {
+    auto& sib = const_cast<std::vector<Transform*>&>(p->children());
+    sib.erase(std::remove(sib.begin(), sib.end(), go->transform), sib.end());
+  }
+  // Children first so nothing points at a freed parent while freeing.
+  for (size_t i = objs.size(); i-- > 0;) {
+    auto owned = scene->Release(objs[i]);
+    owned.reset();
+  }
+}
+
+void Engine::UnloadScene(std::unique_ptr<Scene>& scene) {
+  if (!scene) return;
+  auto roots = scene->rootObjects();
+  for (GameObject* r : roots)
+    if (Ref<GameObject>(r)) DestroyObjectTree(r);
+  scene.reset();
+}
+
+// ---------------------------------------------------------------- scenes
+
+bool Engine::RequestLoadScene(const std::string& name) {
+  if (!SceneLoader::SceneFileExists(name)) {
+    Log::Error("LoadScene failed", "no scene named \"" + name + "\"");
+    return false;
+  }
+  m_pendingScene = name;
+  if (m_asyncOp) {
+    m_asyncOp->dropped = true;
+    m_asyncOp.reset();
+  }
+  return true;
+}
+
+void Engine::RequestAsyncLoad(const std::shared_ptr<AsyncOperation>& op) {
+  if (m_asyncOp) m_asyncOp->dropped = true;
+  m_asyncOp = op;
+}
+
+bool Engine::LoadSceneNow(const std::string& name) {
+  auto fresh = std::make_unique<Scene>(name);
+  std::vector<GameObject*> roots;
+  std::string err;
+  ++m_building;
+  const bool ok = SceneLoader::BuildScene(name, *fresh, roots, err);
+  --m_building;
+  if (!ok) {
+    Log::Error("Scene load failed", err);
+    return false;
+  }
+  UnloadScene(m_active);
+  m_active = std::move(fresh);
+  Time::timeSinceLevelLoad = 0.0f;
+  ActivateTrees(roots);
+  return true;
+}
+
+void Engine::ApplySceneSwitch() {
+  if (!m_pendingScene.empty()) {
+    const std::string name = std::move(m_pendingScene);
+    m_pendingScene.clear();
+    LoadSceneNow(name);
+    return;
+  }
+  if (m_asyncOp) {
+    auto op = m_asyncOp;
+    if (op->progress < 0.9f) {
+      op->progress = 0.9f;  // files are read at activation; loading is quick
+      return;
+    }
+    if (!op->allowSceneActivation) return;
+    m_asyncOp.reset();
+    LoadSceneNow(op->sceneName);
+    op->progress = 1.0f;
+    op->isDone = true;
+  }
+}
+
+// ---------------------------------------------------------------- delayed calls
+
+void Engine::Invoke(Component* target, const std::string& method, float delay, float period) {
+  if (!target) return;
+  const ClassInfo* info = target->classInfo();
+  if (!info || !info->FindMethod(method)) {
+    Log::Error("Invoke failed", "no method \"" + method + "\" on " + (info ? info->name : std::string("an unregistered class")));
+    return;
+  }
+  InvokeEntry e{Ref<Component>(target), method, period};
+  m_invokes.emplace(std::make_pair(Time::timeAsDouble + std::max(0.0f, delay), m_invokeSeq++), std::move(e));
+}
+
+void Engine::CancelInvoke(Component* target, const std::string* method) {
+  for (auto it = m_invokes.begin(); it != m_invokes.end();) {
+    Component* t = it->second.target.get();
+    if (!t || (t == target && (!method || it->second.method == *method)))
+      it = m_invokes.erase(it);
+    else
+      ++it;
+  }
+}
+
+bool Engine::IsInvoking(const Component* target, const std::string* method) const {
+  for (auto& [k, e] : m_invokes)
+    if (e.target.get() == target && (!method || e.method == *method)) return true;
+  return false;
+}
+
+void Engine::RunInvokes() {
+  const uint64_t seqLimit = m_invokeSeq;  // calls made during this pass wait a frame
+  while (!m_invokes.empty()) {
+    auto it = m_invokes.begin();
+    if (it->first.first > Time::timeAsDouble) break;
+    if (it->first.second >= seqLimit) {
+      // Entries made this pass: find the next older one, if any.
+      auto older = std::find_if(m_invokes.begin(), m_invokes.end(), [&](auto& kv) {
+        return kv.first.first <= Time::timeAsDouble && kv.first.second < seqLimit;
+      });
+      if (older == m_invokes.end() || older->first.first > Time::timeAsDouble) break;
+      it = older;
+    }
+    const double due = it->first.first;
+    InvokeEntry e = std::move(it->second);
+    m_invokes.erase(it);
+    Component* t = e.target.get();
+    if (!t || t->m_destroyPending) continue;
+    const MethodInfo* m = t->classInfo() ? t->classInfo()->FindMethod(e.method) : nullptr;
+    if (!m) continue;
+    if (e.period > 0.0f) {
+      double next = due + e.period;
+      if (next <= Time::timeAsDouble) next = Time::timeAsDouble + e.period * 0.5;  // never fire twice a pass
+      m_invokes.emplace(std::make_pair(next, m_invokeSeq++), e);
+    } else if (e.period == 0.0f) {
+      m_invokes.emplace(std::make_pair(Time::timeAsDouble, m_invokeSeq++), e);
+    }
+    m->call(t, MethodArg{});
+  }
+}
+
+// ---------------------------------------------------------------- coroutines
+
+CoroutineHandle Engine::StartCoroutine(Component* owner, Coroutine routine) {
+  if (!owner || !routine.valid()) return {};
+  if (!owner->gameObject || !owner->gameObject->activeInHierarchy()) {
+    Log::Error("StartCoroutine failed", "object \"" + (owner->gameObject ? owner->gameObject->name : std::string("?")) +
+                                            "\" is inactive");
+    return {};
+  }
+  auto entry = std::make_unique<CoEntry>();
+  entry->owner = Ref<Component>(owner);
+  entry->handle = routine.Release();
+  entry->handle.promise().owner = owner;
+  entry->state = std::make_shared<CoroutineState>();
+  entry->state->id = ++m_coroutineSeq;
+  CoroutineHandle h(entry->state);
+  CoEntry* raw = entry.get();
+  m_coroutines.push_back(std::move(entry));
+  ResumeCoroutine(*raw);
+  return h;
+}
+
+void Coroutine::await_suspend(Handle waiter) {
+  Component* owner = waiter.promise().owner;
+  CoroutineHandle child = Engine::Get().StartCoroutine(owner, std::move(*this));
+  waiter.promise().wait = WaitState{WaitKind::Routine, 0.0, Time::frameCount, {}, child.state()};
+}
+
+void CoroutineHandle::await_suspend(Coroutine::Handle waiter) const {
+  waiter.promise().wait = WaitState{WaitKind::Routine, 0.0, Time::frameCount, {}, m_state};
+}
+
+void WaitForSeconds::await_suspend(Coroutine::Handle h) const {
+  h.promise().wait = WaitState{WaitKind::Seconds, Time::timeAsDouble + seconds, Time::frameCount};
+}
+void WaitForSecondsRealtime::await_suspend(Coroutine::Handle h) const {
+  h.promise().wait = WaitState{WaitKind::Realtime, Time::unscaledTimeAsDouble + seconds, Time::frameCount};
+}
+void NextFrame::await_suspend(Coroutine::Handle h) const {
+  h.promise().wait = WaitState{WaitKind::NextFrame, 0.0, Time::frameCount};
+}
+void WaitForFixedUpdate::await_suspend(Coroutine::Handle h) const {
+  h.promise().wait = WaitState{WaitKind::FixedUpdate, 0.0, Time::frameCount};
+}
+void WaitUntil::await_suspend(Coroutine::Handle h) {
+  h.promise().wait = WaitState{WaitKind::Until, 0.0, Time::frameCount, std::move(pred)};
+}
+void WaitWhile::await_suspend(Coroutine::Handle h) {
+  h.promise().wait = WaitState{WaitKind::While, 0.0, Time::frameCount, std::move(pred)};
+}
+
+bool Engine::ResumeCoroutine(CoEntry& e) {
+  e.handle.promise().wait = WaitState{};
+  std::shared_ptr<CoroutineState> st = e.state;
+  e.handle.resume();
+  if (e.handle.done()) st->done = true;
+  return !st->done;
+}
+
+void Engine::RunCoroutines(bool fixedPhase) {
+  for (size_t i = 0; i < m_coroutines.size(); ++i) {
+    CoEntry* e = m_coroutines[i].get();
+    if (e->state->done || e->state->stopped) continue;
+    Component* owner = e->owner.get();
+    if (!owner || owner->m_destroyPending || !owner->gameObject->activeInHierarchy()) {
+      e->state->stopped = true;
+      continue;
+    }
+    const WaitState& w = e->handle.promise().wait;
+    bool ready = false;
+    if (fixedPhase) {
+      ready = w.kind == WaitKind::FixedUpdate;
+    } else if (w.kind != WaitKind::FixedUpdate && Time::frameCount > w.frame) {
+      switch (w.kind) {
+        case WaitKind::None:
+        case WaitKind::NextFrame: ready = true; break;
+        case WaitKind::Seconds: ready = Time::timeAsDouble >= w.until - 1e-9; break;
+        case WaitKind::Realtime: ready = Time::unscaledTimeAsDouble >= w.until - 1e-9; break;
+        case WaitKind::Until: ready = !w.pred || w.pred(); break;
+        case WaitKind::While: ready = !w.pred || !w.pred(); break;
+        case WaitKind::Routine: ready = !w.other || w.other->done || w.other->stopped; break;
+        case WaitKind::FixedUpdate: break;
+      }
+    }
+    if (ready) ResumeCoroutine(*m_coroutines[i]);
+  }
+  // Sweep finished and stopped routines (never while one is resuming: this
+  // runs after the pass).
+  size_t w = 0;
+  for (size_t i = 0; i < m_coroutines.size(); ++i) {
+    auto& e = m_coroutines[i];
+    if (e->state->done || e->state->stopped) {
+      if (e->handle) e->handle.destroy();
+      continue;
+    }
+    m_coroutines[w++] = std::move(e);
+  }
+  m_coroutines.resize(w);
+}
+
+void Engine::StopCoroutine(const CoroutineHandle& h) {
+  if (h.state()) h.state()->stopped = true;
+}
+
+void Engine::StopCoroutinesOf(const Component* owner) {
+  for (auto& e : m_coroutines)
+    if (e->owner.get() == owner || !e->owner) e->state->stopped = true;
+}
+
+size_t Engine::runningCoroutineCount() const {
+  size_t n = 0;
+  for (auto& e : m_coroutines)
+    if (!e->state->done && !e->state->stopped) ++n;
+  return n;
+}
+
+// ---------------------------------------------------------------- main-thread queue
+
+void Engine::Enqueue(std::function<void()> action) {
+  std::lock_guard<std::mutex> lock(m_queueMutex);
+  m_queue.push_back(std::move(action));
+}
+
+void Engine::DrainQueue() {
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(m_queueMutex);
+      if (m_queue.empty()) return;
+      m_draining.swap(m_queue);
+    }
+    for (auto& a : m_draining) a();
+    m_draining.clear();
+  }
+}
+
+// ---------------------------------------------------------------- application events
+
+void Engine::SendApplicationPause(bool paused) {
+  std::vector<Ref<Component>> list(m_appListeners.begin(), m_appListeners.end());
+  for (auto& r : list)
+    if (Component* c = r.get()) c->OnApplicationPause(paused);
+}
+void Engine::SendApplicationFocus(bool focus) {
+  std::vector<Ref<Component>> list(m_appListeners.begin(), m_appListeners.end());
+  for (auto& r : list)
+    if (Component* c = r.get()) c->OnApplicationFocus(focus);
+}
+void Engine::SendApplicationQuit() {
+  std::vector<Ref<Component>> list(m_appListeners.begin(), m_appListeners.end());
+  for (auto& r : list)
+    if (Component* c = r.get()) c->OnApplicationQuit();
+}
+
+}  // namespace ke

@@ -1,0 +1,159 @@
+#pragma once
+// The engine: owns the scenes, the per-hook visit lists, the delayed-call
+// scheduler, the coroutines and the deferred-destroy queue, and runs one
+// frame in the fixed order:
+//   input -> fixed steps (FixedUpdate, physics, contacts, fixed waits)
+//   -> pending Starts -> Updates -> delayed calls, coroutines -> LateUpdates
+//   -> main-thread queue -> destruction -> scene switch.
+#include <functional>
+#include <map>
+#include <mutex>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Coroutine.h"
+
+namespace ke {
+
+class Component;
+class GameObject;
+struct MethodInfo;
+
+struct EngineOptions {
+  std::string assetsRoot;  // empty: KESTOVAN_ASSETS or the built-in path
+  int maxFixedStepsPerFrame = 5;
+};
+
+class Engine {
+ public:
+  static Engine& Get();
+  // Starts a fresh engine (tests call this per case); drops every scene.
+  static void Reset(const EngineOptions& options = {});
+
+  // Runs one frame of `dt` real seconds.
+  void Frame(float dt);
+  const std::string& assetsRoot() const { return m_assetsRoot; }
+  void SetAssetsRoot(const std::string& root) { m_assetsRoot = root; }
+
+  Scene* activeScene() { return m_active.get(); }
+  Scene* persistentScene() { return m_persistent.get(); }
+  // Calls f for every loaded scene (persistent first).
+  void ForEachScene(const std::function<void(Scene&)>& f);
+
+  // Scene switching, applied at the frame's end.
+  bool RequestLoadScene(const std::string& name);
+  void RequestAsyncLoad(const std::shared_ptr<struct AsyncOperation>& op);
+  // Loads now (used at start and by tests); false with a logged error on failure.
+  bool LoadSceneNow(const std::string& name);
+
+  // Object lifetime.
+  void RequestDestroy(Object* obj, float delay);
+  void DestroyNow(Object* obj);
+  void MarkDontDestroyOnLoad(Object* obj);
+  void FlushDestroyed();
+
+  // Component lifecycle, called by GameObject/Transform.
+  void OnComponentAttached(Component* c);
+  void OnActiveChanged(GameObject* go, bool wasActiveInHierarchy);
+  void OnReparented(GameObject* go, bool wasActiveInHierarchy);
+  void OnEnabledChanged(Component* c);
+  // Runs Awake/OnEnable over a freshly built hierarchy (scene load, instantiate).
+  void ActivateTree(GameObject* root);
+  void ActivateTrees(const std::vector<GameObject*>& roots);
+  // While building, attaching components runs no hooks.
+  void BeginBuild() { ++m_building; }
+  void EndBuild() { --m_building; }
+  bool building() const { return m_building > 0; }
+
+  // Delayed calls.
+  void Invoke(Component* target, const std::string& method, float delay, float period);
+  void CancelInvoke(Component* target, const std::string* method);
+  bool IsInvoking(const Component* target, const std::string* method) const;
+  size_t pendingInvokeCount() const { return m_invokes.size(); }
+
+  // Coroutines.
+  CoroutineHandle StartCoroutine(Component* owner, Coroutine routine);
+  void StopCoroutine(const CoroutineHandle& h);
+  void StopCoroutinesOf(const Component* owner);
+  size_t runningCoroutineCount() const;
+
+  // Main-thread queue: safe from any thread; drained once per frame. Actions
+  // added while draining run in the same drain.
+  void Enqueue(std::function<void()> action);
+
+  // Application notifications to every live component that listens.
+  void SendApplicationPause(bool paused);
+  void SendApplicationFocus(bool focus);
+  void SendApplicationQuit();
+
+  // Called at the start of each frame (input sampling) and after each fixed
+  // step; engine modules hook in here.
+  std::vector<std::function<void(float)>> frameBeginHooks;
+
+  bool quitRequested = false;
+
+ private:
+  Engine() = default;
+  struct HookList {
+    std::vector<Component*> items;
+    int iterating = 0;
+    bool dirty = false;
+  };
+  struct InvokeEntry {
+    Ref<Component> target;
+    std::string method;
+    float period = -1.0f;
+  };
+  struct CoEntry {
+    Ref<Component> owner;
+    Coroutine::Handle handle;
+    std::shared_ptr<CoroutineState> state;
+  };
+  struct PendingDestroy {
+    Ref<Object> obj;
+    double due;
+  };
+
+  void RunFixedSteps(float scaledDt);
+  void RunStarts();
+  void VisitHook(int list, void (Component::*hook)());
+  void RunInvokes();
+  void RunCoroutines(bool fixedPhase);
+  bool ResumeCoroutine(CoEntry& e);
+  void DrainQueue();
+  void ApplySceneSwitch();
+  void Register(Component* c);
+  void Unregister(Component* c);
+  void ActivateComponent(Component* c);
+  void DeactivateComponent(Component* c);
+  void DestroyObjectTree(GameObject* go);
+  void DestroyComponentNow(Component* c);
+  void UnloadScene(std::unique_ptr<Scene>& scene);
+
+  std::string m_assetsRoot;
+  int m_maxFixedSteps = 5;
+  std::unique_ptr<Scene> m_active;
+  std::unique_ptr<Scene> m_persistent;
+  HookList m_hooks[3];
+  std::vector<Component*> m_appListeners;
+  std::vector<Ref<Component>> m_pendingStarts;
+  std::multimap<std::pair<double, uint64_t>, InvokeEntry> m_invokes;
+  uint64_t m_invokeSeq = 0;
+  std::vector<std::unique_ptr<CoEntry>> m_coroutines;
+  uint64_t m_coroutineSeq = 0;
+  std::vector<PendingDestroy> m_destroyQueue;
+  std::vector<std::function<void()>> m_queue;
+  std::vector<std::function<void()>> m_draining;
+  std::mutex m_queueMutex;
+  double m_fixedAccumulator = 0.0;
+  std::string m_pendingScene;
+  std::shared_ptr<struct AsyncOperation> m_asyncOp;
+  int m_building = 0;  // >0 while a scene or template is being built
+  friend class SceneLoader;
+  friend class SceneManager;
+};
+
+}  // namespace ke

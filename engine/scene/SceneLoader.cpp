@@ -1,0 +1,406 @@
+#include "engine/scene/SceneLoader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/reflect/Registry.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace ke {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::map<std::string, json>& TemplateCache() {
+  static std::map<std::string, json> cache;
+  return cache;
+}
+
+// Names that come from data must stay inside the assets folder.
+bool SafeRelativeName(const std::string& name) {
+  if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
+  for (const auto& part : fs::path(name))
+    if (part == "..") return false;
+  return true;
+}
+
+bool ReadJson(const std::string& path, json& out, std::string& err) {
+  std::ifstream in(path);
+  if (!in) {
+    err = path + ": cannot open";
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  out = json::parse(ss.str(), nullptr, false, true);
+  if (out.is_discarded()) {
+    err = path + ": not valid JSON";
+    return false;
+  }
+  return true;
+}
+
+struct Builder {
+  Scene& scene;
+  LoadContext ctx;
+  std::vector<GameObject*> created;
+  std::vector<Component*> components;
+  int depth = 0;
+
+  explicit Builder(Scene& s) : scene(s) {}
+
+  bool Fail(std::string& err, const std::string& path, const std::string& what) {
+    err = ctx.file + ": " + (path.empty() ? std::string("<root>") : path) + ": " + what;
+    return false;
+  }
+
+  GameObject* BuildObject(const json& j, Transform* parent, const std::string& parentPath, std::string& err) {
+    if (!j.is_object()) {
+      Fail(err, parentPath, "object entry must be a JSON object");
+      return nullptr;
+    }
+    const std::string name = j.value("name", j.contains("template") ? j["template"].get<std::string>() : "GameObject");
+    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    GameObject* go = nullptr;
+    if (j.contains("template")) {
+      if (!j["template"].is_string()) {
+        Fail(err, path, "\"template\" must be a string");
+        return nullptr;
+      }
+      go = BuildTemplateInto(j["template"].get<std::string>(), parent, path, err);
+      if (!go) return nullptr;
+      go->name = name;
+    } else {
+      go = GameObject::Create(name, &scene);
+      created.push_back(go);
+      if (parent) go->transform->SetParent(parent, false);
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const std::string& k = it.key();
+      const json& v = it.value();
+      std::string e;
+      if (k == "name" || k == "template" || k == "components" || k == "children") continue;
+      if (k == "tag") {
+        if (!v.is_string()) return Fail(err, path, "tag must be a string"), nullptr;
+        go->tag = v.get<std::string>();
+      } else if (k == "layer") {
+        if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31)
+          return Fail(err, path, "layer must be 0..31"), nullptr;
+        go->layer = v.get<int>();
+      } else if (k == "active") {
+        if (!v.is_boolean()) return Fail(err, path, "active must be true or false"), nullptr;
+        go->SetActiveSelfRaw(v.get<bool>());
+      } else if (k == "position") {
+        glm::vec3 p;
+        if (!FromJson(p, v, ctx, e)) return Fail(err, path, "position: " + e), nullptr;
+        go->transform->SetLocalPosition(p);
+      } else if (k == "rotation") {
+        glm::quat q;
+        if (!FromJson(q, v, ctx, e)) return Fail(err, path, "rotation: " + e), nullptr;
+        go->transform->SetLocalRotation(q);
+      } else if (k == "scale") {
+        glm::vec3 s;
+        if (!FromJson(s, v, ctx, e)) return Fail(err, path, "scale: " + e), nullptr;
+        go->transform->SetLocalScale(s);
+      } else {
+        return Fail(err, path, "unknown key \"" + k + "\""), nullptr;
+      }
+    }
+    if (j.contains("components")) {
+      if (!j["components"].is_array()) return Fail(err, path, "components must be an array"), nullptr;
+      for (const json& cj : j["components"])
+        if (!BuildComponent(cj, go, path, err)) return nullptr;
+    }
+    if (j.contains("children")) {
+      if (!j["children"].is_array()) return Fail(err, path, "children must be an array"), nullptr;
+      for (const json& ch : j["children"])
+        if (!BuildObject(ch, go->transform, path, err)) return nullptr;
+    }
+    return go;
+  }
+
+  bool BuildComponent(const json& cj, GameObject* go, const std::string& path, std::string& err) {
+    if (!cj.is_object() || !cj.contains("class") || !cj["class"].is_string())
+      return Fail(err, path, "component entry needs a \"class\" name");
+    const std::string cls = cj["class"].get<std::string>();
+    const ClassInfo* info = Registry::Find(cls);
+    if (!info || !info->create) return Fail(err, path, "unknown class \"" + cls + "\"");
+    Component* c = nullptr;
+    if (cls == "Transform") {
+      c = go->transform;
+    } else {
+      if (info->disallowMultiple)
+        for (auto& existing : go->components())
+          if (existing->classInfo() && existing->classInfo()->IsA(info))
+            return Fail(err, path, "a second " + cls + " is not allowed");
+      c = go->AttachComponent(info->create(), info, info->hookMask);
+    }
+    components.push_back(c);
+    ctx.objectPath = path + ":" + cls;
+    for (auto it = cj.begin(); it != cj.end(); ++it) {
+      if (it.key() == "class") continue;
+      if (it.key() == "enabled") {
+        if (!it.value().is_boolean()) return Fail(err, path, cls + ".enabled must be true or false");
+        c->SetEnabledRaw(it.value().get<bool>());
+        continue;
+      }
+      const FieldInfo* f = info->FindField(it.key());
+      if (!f) return Fail(err, path, cls + " has no field \"" + it.key() + "\"");
+      std::string e;
+      if (!f->set(c, it.value(), ctx, e)) return Fail(err, path, cls + "." + it.key() + ": " + e);
+    }
+    return true;
+  }
+
+  // A template placed inside another unit: its own paths resolve against its root.
+  GameObject* BuildTemplateInto(const std::string& tpl, Transform* parent, const std::string& path, std::string& err) {
+    if (++depth > 16) {
+      Fail(err, path, "templates nest too deeply");
+      return nullptr;
+    }
+    json doc;
+    std::string e;
+    if (!LoadTemplateJson(tpl, doc, e)) {
+      Fail(err, path, e);
+      return nullptr;
+    }
+    Builder inner(scene);
+    inner.depth = depth;
+    inner.ctx.file = SceneLoader::TemplatePath(tpl);
+    GameObject* root = inner.BuildObject(doc, parent, "", err);
+    created.insert(created.end(), inner.created.begin(), inner.created.end());
+    components.insert(components.end(), inner.components.begin(), inner.components.end());
+    if (!root) return nullptr;
+    Ref<GameObject> rootRef(root);
+    inner.ctx.resolve = [rootRef](const std::string& p) -> GameObject* {
+      GameObject* r = rootRef.get();
+      if (!r) return nullptr;
+      if (p == "." || p.empty()) return r;
+      Transform* t = r->transform->Find(p);
+      return t ? t->gameObject : nullptr;
+    };
+    if (!inner.RunFixups(err)) return nullptr;
+    --depth;
+    return root;
+  }
+
+  bool RunFixups(std::string& err) {
+    for (auto& f : ctx.fixups) {
+      std::string e;
+      if (!f(e)) {
+        err = ctx.file + ": " + e;
+        return false;
+      }
+    }
+    ctx.fixups.clear();
+    return true;
+  }
+
+  void Discard() {
+    for (size_t i = created.size(); i-- > 0;)
+      if (Ref<GameObject>(created[i])) {
+        auto owned = created[i]->scene()->Release(created[i]);
+        owned.reset();
+      }
+    created.clear();
+  }
+
+  static bool LoadTemplateJson(const std::string& tpl, json& out, std::string& err) {
+    auto& cache = TemplateCache();
+    auto it = cache.find(tpl);
+    if (it != cache.end()) {
+      out = it->second;
+      return true;
+    }
+    if (!SafeRelativeName(tpl)) {
+      err = "bad template name \"" + tpl + "\"";
+      return false;
+    }
+    if (!ReadJson(SceneLoader::TemplatePath(tpl), out, err)) return false;
+    cache[tpl] = out;
+    return true;
+  }
+};
+
+}  // namespace
+
+std::string SceneLoader::ScenePath(const std::string& name) {
+  return Engine::Get().assetsRoot() + "/scenes/" + name + ".json";
+}
+std::string SceneLoader::TemplatePath(const std::string& path) {
+  return Engine::Get().assetsRoot() + "/templates/" + path + ".json";
+}
+bool SceneLoader::SceneFileExists(const std::string& name) {
+  return SafeRelativeName(name) && name.find('/') == std::string::npos && fs::exists(ScenePath(name));
+}
+bool SceneLoader::TemplateExists(const std::string& path) {
+  return SafeRelativeName(path) && fs::exists(TemplatePath(path));
+}
+void SceneLoader::ClearTemplateCache() { TemplateCache().clear(); }
+
+bool SceneLoader::BuildScene(const std::string& name, Scene& scene, std::vector<GameObject*>& roots, std::string& err) {
+  if (!SceneFileExists(name)) {
+    err = "no scene named \"" + name + "\"";
+    return false;
+  }
+  json doc;
+  if (!ReadJson(ScenePath(name), doc, err)) return false;
+  return BuildSceneJson(doc, ScenePath(name), scene, roots, err);
+}
+
+bool SceneLoader::BuildSceneJson(const json& doc, const std::string& file, Scene& scene,
+                                 std::vector<GameObject*>& roots, std::string& err) {
+  Builder b(scene);
+  b.ctx.file = file;
+  if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+    err = file + ": a scene needs an \"objects\" array";
+    return false;
+  }
+  Engine& e = Engine::Get();
+  e.BeginBuild();
+  Scene* sp = &scene;
+  b.ctx.resolve = [sp](const std::string& p) -> GameObject* {
+    const size_t slash = p.find('/');
+    const std::string first = p.substr(0, slash);
+    for (GameObject* r : sp->rootObjects()) {
+      if (r->name != first) continue;
+      if (slash == std::string::npos) return r;
+      if (Transform* t = r->transform->Find(p.substr(slash + 1))) return t->gameObject;
+    }
+    return nullptr;
+  };
+  bool ok = true;
+  for (const json& oj : doc["objects"]) {
+    GameObject* go = b.BuildObject(oj, nullptr, "", err);
+    if (!go) {
+      ok = false;
+      break;
+    }
+    roots.push_back(go);
+  }
+  if (ok) ok = b.RunFixups(err);
+  if (ok)
+    for (Component* c : b.components) c->OnAfterLoad();
+  e.EndBuild();
+  if (!ok) {
+    b.Discard();
+    roots.clear();
+  }
+  return ok;
+}
+
+GameObject* SceneLoader::InstantiateTemplate(const std::string& path, const glm::vec3* position,
+                                             const glm::quat* rotation, Transform* parent) {
+  Engine& e = Engine::Get();
+  Scene* scene = parent ? parent->gameObject->scene() : e.activeScene();
+  Builder b(*scene);
+  std::string err;
+  e.BeginBuild();
+  GameObject* root = b.BuildTemplateInto(path, nullptr, path, err);
+  if (root)
+    for (Component* c : b.components) c->OnAfterLoad();
+  e.EndBuild();
+  if (!root) {
+    b.Discard();
+    Log::Error("Instantiate failed", err);
+    return nullptr;
+  }
+  if (parent) root->transform->SetParent(parent, false);
+  if (position) root->transform->SetPosition(*position);
+  if (rotation) root->transform->SetRotation(*rotation);
+  if (root->activeInHierarchy()) e.ActivateTree(root);
+  return root;
+}
+
+GameObject* Instantiate(const std::string& templatePath, Transform* parent) {
+  return SceneLoader::InstantiateTemplate(templatePath, nullptr, nullptr, parent);
+}
+
+GameObject* Instantiate(const std::string& templatePath, const glm::vec3& position, const glm::quat& rotation,
+                        Transform* parent) {
+  return SceneLoader::InstantiateTemplate(templatePath, &position, &rotation, parent);
+}
+
+namespace {
+GameObject* CloneTree(GameObject* src, Transform* parent, Scene* scene, RefRemap& remap,
+                      std::vector<std::pair<Component*, const ClassInfo*>>& clones) {
+  GameObject* go = GameObject::Create(src->name, scene);
+  go->tag = src->tag;
+  go->layer = src->layer;
+  go->SetActiveSelfRaw(src->activeSelf());
+  if (parent) go->transform->SetParent(parent, false);
+  go->transform->SetLocalPosition(src->transform->localPosition());
+  go->transform->SetLocalRotation(src->transform->localRotation());
+  go->transform->SetLocalScale(src->transform->localScale());
+  remap[src] = go;
+  remap[src->transform] = go->transform;
+  for (auto& c : src->components()) {
+    if (c.get() == src->transform) continue;
+    const ClassInfo* info = c->classInfo();
+    if (!info || !info->clone) {
+      Log::Error("Instantiate", "component of \"" + src->name + "\" cannot be copied; skipped");
+      continue;
+    }
+    const bool enabled = c->enabled();
+    Component* copy = go->AttachComponent(info->clone(*c), info, info->hookMask);
+    copy->SetEnabledRaw(enabled);
+    remap[c.get()] = copy;
+    clones.emplace_back(copy, info);
+  }
+  for (Transform* ch : src->transform->children()) CloneTree(ch->gameObject, go->transform, scene, remap, clones);
+  return go;
+}
+}  // namespace
+
+GameObject* Instantiate(GameObject* original, Transform* parent) {
+  if (!original) return nullptr;
+  return Instantiate(original, original->transform->position(), original->transform->rotation(), parent);
+}
+
+GameObject* Instantiate(GameObject* original, const glm::vec3& position, const glm::quat& rotation,
+                        Transform* parent) {
+  if (!original) return nullptr;
+  Engine& e = Engine::Get();
+  Scene* scene = parent ? parent->gameObject->scene() : e.activeScene();
+  RefRemap remap;
+  std::vector<std::pair<Component*, const ClassInfo*>> clones;
+  e.BeginBuild();
+  GameObject* root = CloneTree(original, nullptr, scene, remap, clones);
+  for (auto& [c, info] : clones)
+    for (auto& f : info->fields)
+      if (f.remap) f.remap(c, remap);
+  e.EndBuild();
+  if (parent) root->transform->SetParent(parent, false);
+  root->transform->SetPosition(position);
+  root->transform->SetRotation(rotation);
+  if (root->activeInHierarchy()) e.ActivateTree(root);
+  return root;
+}
+
+// ---------------------------------------------------------------- SceneManager
+
+void SceneManager::LoadScene(const std::string& name) { Engine::Get().RequestLoadScene(name); }
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+  auto op = std::make_shared<AsyncOperation>();
+  op->sceneName = name;
+  if (!SceneLoader::SceneFileExists(name)) {
+    Log::Error("LoadSceneAsync failed", "no scene named \"" + name + "\"");
+    op->dropped = true;
+    return op;
+  }
+  Engine::Get().RequestAsyncLoad(op);
+  return op;
+}
+
+Scene* SceneManager::GetActiveScene() { return Engine::Get().activeScene(); }
+bool SceneManager::SceneExists(const std::string& name) { return SceneLoader::SceneFileExists(name); }
+
+}  // namespace ke
