@@ -1,0 +1,2 @@
+def write_all(root, layout, world, height_at):
+    pass
