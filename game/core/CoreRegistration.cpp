@@ -1,0 +1,7 @@
+#include "game/core/CoreRegistration.h"
+
+namespace kv {
+
+void RegisterCoreComponents() {}
+
+}  // namespace kv
