@@ -1,0 +1,5 @@
+#pragma once
+namespace ke {
+// Registers Animator and Animation.
+void RegisterAnimComponents();
+}  // namespace ke
