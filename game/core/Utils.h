@@ -17,14 +17,10 @@ class GameObject;
 class ParticleSystem;
 class RectTransform;
 class Text;
+struct Rect;
 }  // namespace ke
 
 namespace kv {
-
-// A screen rectangle: x, y of the bottom-left corner, then width and height.
-struct ScreenRect {
-  float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
-};
 
 class Utils {
  public:
@@ -74,8 +70,9 @@ class Utils {
   // the 64-bit range are held at its ends.
   static std::string FormatSpaceNumber(double n);
 
-  // Bottom-left corner and size from the element's world corners.
-  static ScreenRect GetScreenCoordinates(const ke::RectTransform* element);
+  // Bottom-left corner and size from the element's world corners (an empty
+  // rectangle without an element).
+  static ke::Rect GetScreenCoordinates(ke::RectTransform* element);
 
   // "<game time> : <message>" to the information log.
   static void Log(const std::string& message);
