@@ -14,7 +14,9 @@ void MissionLinks::ResetForTests() {
   ShowLost = nullptr;
   ShowLoadingMission = nullptr;
   ResetParaglider = nullptr;
+  OfficerDead = nullptr;
   MapRatio = nullptr;
+  CameraTarget = nullptr;
 }
 
 glm::vec3 MissionLinks::CameraPosition() {

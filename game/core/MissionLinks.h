@@ -39,14 +39,21 @@ class MissionLinks {
   static inline std::function<void()> ShowLoadingMission;
   // ParagliderManager.Reset.
   static inline std::function<void()> ResetParaglider;
+  // Character.Status is Dead.
+  static inline std::function<bool()> OfficerDead;
   // MapGui.ratioMap2D3D: world metres to map units.
   static inline std::function<float()> MapRatio;
 
   // Drops every hook (tests).
   static void ResetForTests();
 
+  // CameraMove's target position (what the marker distances are measured
+  // from); the camera's own position while no hook is installed.
+  static inline std::function<glm::vec3()> CameraTarget;
+
   // Position of the game camera; the origin while there is none.
   static glm::vec3 CameraPosition();
+  static glm::vec3 CameraTargetPosition() { return CameraTarget ? CameraTarget() : CameraPosition(); }
 
   // Calls `method` on the component the handle points at; false when the
   // target or the method is absent.

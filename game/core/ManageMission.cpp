@@ -1,0 +1,244 @@
+#include "game/core/ManageMission.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/reflect/Registry.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/Transform.h"
+#include "engine/storage/Prefs.h"
+#include "game/core/AirplaneMaps.h"
+#include "game/core/Config.h"
+#include "game/core/MissionLinks.h"
+#include "game/core/MissionOne.h"
+#include "game/core/Utils.h"
+#include "game/missions/OnePoliceMission.h"
+#include "game/missions/PoliceMissionManager.h"
+#include "game/vehicles/SpawnOne.h"
+#include "game/vehicles/VehiclePhysics.h"
+
+namespace kv {
+
+using ke::Prefs;
+
+namespace {
+
+ke::Transform* OfficerPointOf(SpawnOne* spot) {
+  if (!spot) return nullptr;
+  if (ke::Transform* t = spot->SpawnCharacter.get()) return t;
+  return spot->transform;
+}
+
+ke::Transform* OfficerPointOfMission(MissionOne* m) { return m ? OfficerPointOf(m->mySpawn.get()) : nullptr; }
+
+}  // namespace
+
+void ManageMission::Awake() { Config::myMissionManager = this; }
+
+void ManageMission::OnDestroy() {
+  if (Config::myMissionManager.get() == this) Config::myMissionManager = nullptr;
+}
+
+bool ManageMission::OfficerIsGone() {
+  if (!Config::MyCharacterGO) return true;
+  return MissionLinks::OfficerDead && MissionLinks::OfficerDead();
+}
+
+ke::Transform* ManageMission::ChooseRespawnPlace(bool retryMission, bool init, bool nextMission) {
+  AirplaneMaps* maps = Config::MyAirplaneMaps.get();
+  if (!maps) return nullptr;
+  auto& missions = maps->AllMissions;
+  // A retry without a current mission (its record already cleared) falls
+  // through to the later rules instead of reading a missing record.
+  if (retryMission && maps->CurrentMission && !missions.empty()) {
+    const int idx = std::clamp(maps->CurrentMission->Id - 1, 0, int(missions.size()) - 1);
+    return OfficerPointOfMission(missions[size_t(idx)].get());
+  }
+  if (init) {
+    const glm::vec3 last(Prefs::GetFloat("lastposX", 0.0f), Prefs::GetFloat("lastposY", 0.0f),
+                         Prefs::GetFloat("lastposZ", 0.0f));
+    if (last.x != 0.0f || last.y != 0.0f || last.z != 0.0f) return FindClosestSpawnFromPos(last);
+    return missions.empty() ? FindClosestSpawnFromPos(last) : OfficerPointOfMission(missions.front().get());
+  }
+  if (nextMission) {
+    for (int m = 1; m <= Config::NbMission; ++m) {
+      if (Prefs::GetInt("mission_" + std::to_string(m), 0) == 0) {
+        if (size_t(m - 1) < missions.size()) return OfficerPointOfMission(missions[size_t(m - 1)].get());
+        break;
+      }
+    }
+    return FindClosestMissionFromPos(MissionLinks::CameraPosition());
+  }
+  return FindClosestSpawnFromPos(MissionLinks::CameraPosition());
+}
+
+void ManageMission::Respawn(bool retryMission, bool init, bool nextMission) {
+  Config::Step = 5;
+  Config::MissionStep = 0;
+  if (ke::GameObject* old = Config::MyCharacterGO.get()) {
+    ke::Object::Destroy(old);
+    Config::MyCharacterGO = nullptr;
+    Config::MyCharacter = nullptr;
+  }
+  const int n = std::clamp(Config::CHARACTER, 0, kOfficerCount - 1);
+  ke::Transform* place = ChooseRespawnPlace(retryMission, init, nextMission);
+
+  ke::GameObject* officer = ke::Instantiate("character/Character" + std::to_string(n), glm::vec3(0.0f),
+                                            glm::quat(1, 0, 0, 0));
+  if (officer) {
+    officer->name = "Character";
+    ke::Component* body = officer->GetComponent("Character");
+    ke::Transform* t = body ? body->transform : officer->transform;
+    if (place) t->SetPositionAndRotation(place->position(), place->rotation());
+    // The officer registers itself when its class is in the scene; the object
+    // handle is kept here too so a respawn always finds the one to replace.
+    if (!Config::MyCharacterGO) Config::MyCharacterGO = officer;
+  }
+
+  if (AirplaneMaps* maps = Config::MyAirplaneMaps.get()) {
+    maps->DestroyDetachedVehicles(nullptr);
+    maps->ResetMap();
+  }
+  if (MissionLinks::ClearControlledVehicles) MissionLinks::ClearControlledVehicles();
+  if (MissionLinks::ChangeControl) MissionLinks::ChangeControl(Config::PlayerControlEnum::Character, true, nullptr);
+}
+
+ke::Transform* ManageMission::FindClosestSpawnFromPos(const glm::vec3& position) {
+  AirplaneMaps* maps = Config::MyAirplaneMaps.get();
+  if (!maps) return nullptr;
+  SpawnOne* best = nullptr;
+  float bestDist = 0.0f;
+  for (auto& ref : maps->AllSpawn) {
+    SpawnOne* spot = ref.get();
+    if (!spot) continue;
+    const float d = Utils::DistanceFast(position, spot->transform->position());
+    // The first spot is the starting candidate even when flagged; a flagged
+    // spot never replaces it; ties keep the earlier spot.
+    if (!best) {
+      best = spot;
+      bestDist = d;
+    } else if (d < bestDist && !spot->DontCareRespawnChoice) {
+      best = spot;
+      bestDist = d;
+    }
+  }
+  return OfficerPointOf(best);
+}
+
+ke::Transform* ManageMission::FindClosestMissionFromPos(const glm::vec3& position) {
+  AirplaneMaps* maps = Config::MyAirplaneMaps.get();
+  if (!maps) return nullptr;
+  MissionOne* best = nullptr;
+  float bestDist = 0.0f;
+  for (auto& ref : maps->AllMissions) {
+    MissionOne* m = ref.get();
+    if (!m) continue;
+    const float d = Utils::DistanceFast(position, m->transform->position());
+    if (!best || d < bestDist) {
+      best = m;
+      bestDist = d;
+    }
+  }
+  return OfficerPointOfMission(best);
+}
+
+void ManageMission::LaunchLoadingMission() {
+  Config::Step = 8;
+  Config::MissionStep = 3;
+  if (MissionLinks::ShowLoadingMission) MissionLinks::ShowLoadingMission();
+  MissionLinks::Call(Config::MyControl, "ResetPlayerInput");
+}
+
+void ManageMission::BeginMission() {
+  AirplaneMaps* maps = Config::MyAirplaneMaps.get();
+  if (maps) maps->isChooseMission = false;
+  Config::Step = 5;
+  Config::MissionStep = 1;
+  MissionLinks::Call(Config::MyManageDialog, "GetInOutCarUI", false);
+  if (maps) maps->LaunchMissionAfterLoading();
+  MissionLinks::Call(Config::MyControl, "ResetPlayerInputAfterLoadingMission");
+}
+
+void ManageMission::BeginFreeflight() {
+  Config::Step = 5;
+  Config::MissionStep = 0;
+}
+
+void ManageMission::ResetInputAfterResult() {
+  PoliceMissionManager* police = Config::MyMissionPolice.get();
+  if (police && police->CurrentMission && Config::PlayerControl == Config::PlayerControlEnum::Helicopter) {
+    MissionLinks::Call(Config::MyControl, "SoftResetPlayerInput");
+  } else {
+    MissionLinks::Call(Config::MyControl, "ResetPlayerInput");
+  }
+}
+
+void ManageMission::WinMission() {
+  // A win reported after the loss was shown (a delayed "ShowWin" or a police
+  // call's success) must not open the win screen over the lost screen.
+  if (Config::Step == 6) return;
+  Config::Step = 9;
+  Config::MissionStep = 2;
+  AirplaneMaps* maps = Config::MyAirplaneMaps.get();
+  PoliceMissionManager* police = Config::MyMissionPolice.get();
+  if (MissionLinks::ShowWin)
+    MissionLinks::ShowWin(maps ? maps->CurrentMission.get() : nullptr, police ? police->CurrentMission.get() : nullptr);
+  ResetInputAfterResult();
+}
+
+void ManageMission::LostMission() {
+  // A won mission cannot be lost afterwards, and a second failure is ignored.
+  if (Config::Step == 9 || Config::Step == 6) return;
+  const int m = Config::MissionStep;
+  Config::Step = 6;
+  Config::MissionStep = 2;
+  AirplaneMaps* maps = Config::MyAirplaneMaps.get();
+  PoliceMissionManager* police = Config::MyMissionPolice.get();
+  if (MissionLinks::ShowLost)
+    MissionLinks::ShowLost(maps ? maps->CurrentMission.get() : nullptr,
+                           police ? police->CurrentMission.get() : nullptr, m == 1);
+  ResetInputAfterResult();
+  if (police && police->CurrentMission) police->EndMission();
+}
+
+void ManageMission::Continue() {
+  Config::Step = 5;
+  Config::MissionStep = 0;
+  AirplaneMaps* maps = Config::MyAirplaneMaps.get();
+  // An officer who died after the result (or is gone) is respawned rather
+  // than handed control of a dead body.
+  if (maps && maps->MissionMustRepawn) {
+    maps->MissionMustRepawn = false;
+    Respawn(false, false, false);
+    return;
+  }
+  if (OfficerIsGone()) {
+    if (maps) maps->MissionStayInCar = false;
+    Respawn(false, false, false);
+    return;
+  }
+  if (maps && maps->MissionStayInCar) {
+    maps->MissionStayInCar = false;
+    VehiclePhysics* v = MissionLinks::ControlledVehicle ? MissionLinks::ControlledVehicle() : nullptr;
+    if (v) v->StartAll();
+  } else {
+    Invoke("GetOutCar", 1.0f);
+  }
+  if (maps) maps->ResetMap();
+}
+
+void ManageMission::GetOutCar() { MissionLinks::Call(Config::MyManageDialog, "OnClickGetOutCar"); }
+
+void ManageMission::Reflect() {
+  ke::Registry::Class<ManageMission, ke::Component>("ManageMission")
+      .Method("LaunchLoadingMission", &ManageMission::LaunchLoadingMission)
+      .Method("BeginMission", &ManageMission::BeginMission)
+      .Method("BeginFreeflight", &ManageMission::BeginFreeflight)
+      .Method("WinMission", &ManageMission::WinMission)
+      .Method("LostMission", &ManageMission::LostMission)
+      .Method("Continue", &ManageMission::Continue)
+      .Method("GetOutCar", &ManageMission::GetOutCar);
+}
+
+}  // namespace kv

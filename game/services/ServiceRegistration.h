@@ -1,0 +1,8 @@
+#pragma once
+
+namespace kv {
+
+// Registers the publisher-service components.
+void RegisterServiceComponents();
+
+}  // namespace kv

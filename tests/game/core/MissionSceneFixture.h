@@ -1,0 +1,128 @@
+#pragma once
+// A small play scene for the mission flow: a map controller with mission
+// records on parking spots (one zone per record unless told otherwise), a
+// few plain spots, a container of driven-away vehicles, and the flow
+// manager. Links to the later parts of the play scene are recorded.
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/scene/Transform.h"
+#include "engine/storage/Prefs.h"
+#include "game/core/AirplaneMaps.h"
+#include "game/core/Config.h"
+#include "game/core/ManageMission.h"
+#include "game/core/MissionLinks.h"
+#include "game/core/MissionOne.h"
+#include "game/services/FirebaseAnalyticsManager.h"
+#include "game/vehicles/SpawnOne.h"
+#include "game/vehicles/VehiclePhysics.h"
+#include "tests/support/EngineFixture.h"
+
+namespace kt {
+
+class MissionSceneTest : public EngineTest {
+ protected:
+  struct Record {
+    int id;
+    kv::Config::AirportEnum zone;
+    glm::vec3 at;
+    float maxSpeed = 0.0f;
+    std::string prefab;
+  };
+
+  void SetUp() override {
+    EngineTest::SetUp();
+    ke::Prefs::ResetForTests();
+    kv::Config::ResetForTests();
+    kv::MissionLinks::ResetForTests();
+    kv::FirebaseAnalyticsManager::ClearSentEvents();
+    kv::MissionLinks::ChangeControl = [this](kv::Config::PlayerControlEnum kind, bool setUp, kv::VehiclePhysics* v) {
+      changeControls.push_back({kind, setUp, v});
+      kv::Config::PlayerControl = kind;
+    };
+    kv::MissionLinks::ControlledVehicle = [this] { return controlled; };
+    kv::MissionLinks::ShowWin = [this](kv::MissionOne*, kv::OnePoliceMission*) { ++winShown; };
+    kv::MissionLinks::ShowLost = [this](kv::MissionOne*, kv::OnePoliceMission*, bool running) {
+      ++lostShown;
+      lostWhileRunning = running;
+    };
+    kv::MissionLinks::OfficerDead = [this] { return officerDead; };
+  }
+  void TearDown() override {
+    kv::MissionLinks::ResetForTests();
+    EngineTest::TearDown();
+  }
+
+  // Builds the scene; the first frame runs the map controller's first state.
+  void Build(const std::vector<Record>& records, const std::vector<glm::vec3>& spots = {}, bool runStart = true) {
+    flow = Make("MissionManager")->AddComponent<kv::ManageMission>();
+    ke::GameObject* root = Make("AirplaneMaps");
+    for (const Record& r : records) {
+      ke::GameObject* go = Make("Mission" + std::to_string(r.id));
+      go->transform->SetParent(root->transform, false);
+      go->transform->SetPosition(r.at);
+      ke::GameObject* point = Make("SpawnCharacter");
+      point->transform->SetParent(go->transform, false);
+      point->transform->SetLocalPosition(glm::vec3(0, 0, -5));
+      auto* spot = go->AddComponent<kv::SpawnOne>();
+      spot->SpawnCharacter = point->transform;
+      auto* m = go->AddComponent<kv::MissionOne>();
+      m->Id = r.id;
+      m->Airport = r.zone;
+      m->MaxSpeed = r.maxSpeed;
+      m->MissionPrefab = r.prefab;
+    }
+    for (size_t i = 0; i < spots.size(); ++i) {
+      ke::GameObject* go = Make("Spot" + std::to_string(i));
+      go->transform->SetParent(root->transform, false);
+      go->transform->SetPosition(spots[i]);
+      go->AddComponent<kv::SpawnOne>()->SpawnCharacter = go->transform;
+    }
+    container = Make("DetachedVehicles");
+    maps = root->AddComponent<kv::AirplaneMaps>();
+    maps->DetachedVehicleContainer = container->transform;
+    if (runStart) Step(1);
+  }
+
+  kv::MissionOne* Mission(int id) {
+    for (auto& m : maps->AllMissions)
+      if (m && m->Id == id) return m.get();
+    return nullptr;
+  }
+  glm::vec3 OfficerPos() {
+    ke::GameObject* go = kv::Config::MyCharacterGO.get();
+    return go ? go->transform->position() : glm::vec3(-1e9f);
+  }
+  // A driven-away vehicle under the container: holder with its model on the first child.
+  kv::VehiclePhysics* AddDetachedVehicle(const std::string& name) {
+    ke::GameObject* holder = Make(name);
+    holder->transform->SetParent(container->transform, false);
+    ke::GameObject* model = Make(name + "Model");
+    model->transform->SetParent(holder->transform, false);
+    return model->AddComponent<kv::VehiclePhysics>();
+  }
+  // The player gets in a vehicle at a mission's spot with the mission chosen.
+  void GetInWithMission(kv::MissionOne* m) {
+    maps->isChooseMission = true;
+    maps->GetInVehicle(m);
+  }
+
+  struct ControlCall {
+    kv::Config::PlayerControlEnum kind;
+    bool setUp;
+    kv::VehiclePhysics* vehicle;
+  };
+  kv::ManageMission* flow = nullptr;
+  kv::AirplaneMaps* maps = nullptr;
+  ke::GameObject* container = nullptr;
+  kv::VehiclePhysics* controlled = nullptr;
+  std::vector<ControlCall> changeControls;
+  int winShown = 0;
+  int lostShown = 0;
+  bool lostWhileRunning = false;
+  bool officerDead = false;
+};
+
+}  // namespace kt
