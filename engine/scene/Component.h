@@ -25,6 +25,17 @@ enum HookBits : uint32_t {
   kHookFixedUpdate = 1u << 1,
   kHookLateUpdate = 1u << 2,
   kHookAppEvents = 1u << 3,
+  // Pointer handlers: the UI event system sends an event only to components
+  // whose class overrides the handler, and bubbles to the nearest parent
+  // that has one.
+  kHookPointerDown = 1u << 4,
+  kHookPointerUp = 1u << 5,
+  kHookPointerClick = 1u << 6,
+  kHookPointerEnter = 1u << 7,
+  kHookPointerExit = 1u << 8,
+  kHookBeginDrag = 1u << 9,
+  kHookDrag = 1u << 10,
+  kHookEndDrag = 1u << 11,
 };
 constexpr int kHookListCount = 3;  // Update, FixedUpdate, LateUpdate
 
@@ -133,6 +144,15 @@ constexpr uint32_t HookMaskOf() {
                 !std::is_same_v<decltype(&T::OnApplicationFocus), void (Component::*)(bool)> ||
                 !std::is_same_v<decltype(&T::OnApplicationQuit), void (Component::*)()>)
     m |= kHookAppEvents;
+  using P = void (Component::*)(const PointerEventData&);
+  if constexpr (!std::is_same_v<decltype(&T::OnPointerDown), P>) m |= kHookPointerDown;
+  if constexpr (!std::is_same_v<decltype(&T::OnPointerUp), P>) m |= kHookPointerUp;
+  if constexpr (!std::is_same_v<decltype(&T::OnPointerClick), P>) m |= kHookPointerClick;
+  if constexpr (!std::is_same_v<decltype(&T::OnPointerEnter), P>) m |= kHookPointerEnter;
+  if constexpr (!std::is_same_v<decltype(&T::OnPointerExit), P>) m |= kHookPointerExit;
+  if constexpr (!std::is_same_v<decltype(&T::OnBeginDrag), P>) m |= kHookBeginDrag;
+  if constexpr (!std::is_same_v<decltype(&T::OnDrag), P>) m |= kHookDrag;
+  if constexpr (!std::is_same_v<decltype(&T::OnEndDrag), P>) m |= kHookEndDrag;
   return m;
 }
 

@@ -1,0 +1,121 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/reflect/Registry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+
+namespace ke {
+
+bool FromJson(Rect& out, const nlohmann::json& j, LoadContext&, std::string& err) {
+  if (!j.is_array() || j.size() != 4) {
+    err = "expected [x, y, width, height]";
+    return false;
+  }
+  for (auto& v : j)
+    if (!v.is_number()) {
+      err = "expected [x, y, width, height]";
+      return false;
+    }
+  out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+  return true;
+}
+
+void RectTransform::Reflect() {
+  Registry::Class<RectTransform, Component>("RectTransform")
+      .Field("anchorMin", &RectTransform::anchorMin)
+      .Field("anchorMax", &RectTransform::anchorMax)
+      .Field("pivot", &RectTransform::pivot)
+      .Field("anchoredPosition", &RectTransform::anchoredPosition)
+      .Field("sizeDelta", &RectTransform::sizeDelta);
+}
+
+void RectTransform::Awake() { ApplyLayout(); }
+
+RectTransform* RectTransform::parentRect() const {
+  if (!transform || !transform->parent()) return nullptr;
+  return transform->parent()->gameObject->GetComponent<RectTransform>();
+}
+
+Canvas* RectTransform::canvas() const { return gameObject ? gameObject->GetComponentInParent<Canvas>() : nullptr; }
+
+Rect RectTransform::rect() const {
+  if (Canvas* c = gameObject ? gameObject->GetComponent<Canvas>() : nullptr; c && c->isRootCanvas()) {
+    const glm::vec2 size = c->canvasSize();
+    return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+  }
+  glm::vec2 parentSize(0.0f);
+  if (RectTransform* p = parentRect()) parentSize = p->rect().size();
+  const glm::vec2 size = (anchorMax - anchorMin) * parentSize + sizeDelta;
+  return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+void RectTransform::ApplyLayout() {
+  if (!transform) return;
+  Canvas* own = gameObject->GetComponent<Canvas>();
+  if (own && own->isRootCanvas()) {
+    own->ApplyRootPlacement();
+    return;
+  }
+  glm::vec3 local = transform->localPosition();
+  if (m_written && glm::vec2(local) != m_writtenLocal) anchoredPosition += glm::vec2(local) - m_writtenLocal;
+  Rect pr;
+  if (RectTransform* p = parentRect()) pr = p->rect();
+  const glm::vec2 aMin = pr.min() + anchorMin * pr.size();
+  const glm::vec2 aMax = pr.min() + anchorMax * pr.size();
+  const glm::vec2 pos = aMin + (aMax - aMin) * pivot + anchoredPosition;
+  m_written = true;
+  m_writtenLocal = pos;
+  if (glm::vec2(local) != pos) transform->SetLocalPosition(glm::vec3(pos, local.z));
+}
+
+void RectTransform::ApplyLayoutChain() {
+  if (RectTransform* p = parentRect())
+    p->ApplyLayoutChain();
+  else if (Canvas* c = canvas(); c && c->gameObject != gameObject)
+    c->ApplyRootPlacement();
+  ApplyLayout();
+}
+
+void RectTransform::GetWorldCorners(glm::vec3 corners[4]) {
+  ApplyLayoutChain();
+  const Rect r = rect();
+  corners[0] = transform->TransformPoint({r.xMin(), r.yMin(), 0});
+  corners[1] = transform->TransformPoint({r.xMin(), r.yMax(), 0});
+  corners[2] = transform->TransformPoint({r.xMax(), r.yMax(), 0});
+  corners[3] = transform->TransformPoint({r.xMax(), r.yMin(), 0});
+}
+
+glm::vec2 RectTransform::ScreenToLocalPoint(const glm::vec2& screen) {
+  return glm::vec2(transform->InverseTransformPoint(glm::vec3(screen, 0.0f)));
+}
+
+bool RectTransform::ContainsScreenPoint(const glm::vec2& screen) { return rect().Contains(ScreenToLocalPoint(screen)); }
+
+glm::vec2 RectTransform::offsetMin() const { return anchoredPosition - sizeDelta * pivot; }
+glm::vec2 RectTransform::offsetMax() const { return anchoredPosition + sizeDelta * (glm::vec2(1.0f) - pivot); }
+
+void RectTransform::SetOffsetMin(const glm::vec2& v) {
+  const glm::vec2 offset = v - offsetMin();
+  sizeDelta -= offset;
+  anchoredPosition += offset * (glm::vec2(1.0f) - pivot);
+}
+
+void RectTransform::SetOffsetMax(const glm::vec2& v) {
+  const glm::vec2 offset = v - offsetMax();
+  sizeDelta += offset;
+  anchoredPosition += offset * pivot;
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+  const int i = int(axis);
+  glm::vec2 parentSize(0.0f);
+  if (RectTransform* p = parentRect()) parentSize = p->rect().size();
+  sizeDelta[i] = size - parentSize[i] * (anchorMax[i] - anchorMin[i]);
+}
+
+glm::vec3 RectTransform::anchoredPosition3D() const {
+  return {anchoredPosition.x, anchoredPosition.y, transform ? transform->localPosition().z : 0.0f};
+}
+
+}  // namespace ke
