@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneLoader.h"
@@ -76,6 +77,7 @@ void Engine::Frame(float dt) {
   Time::time = float(Time::timeAsDouble);
   Time::timeSinceLevelLoad += scaled;
 
+  Input::NewFrame(dt);
   for (auto& hook : frameBeginHooks) hook(dt);
 
   RunFixedSteps(scaled);
