@@ -1,6 +1,9 @@
 #include "engine/EngineRegistration.h"
 
+#include "engine/anim/AnimRegistration.h"
+#include "engine/audio/AudioRegistration.h"
 #include "engine/reflect/Registry.h"
+#include "engine/render/RenderRegistration.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/UiRegistration.h"
 
@@ -9,6 +12,9 @@ namespace ke {
 void RegisterEngineComponents() {
   Registry::Class<Component, Component>("Component");
   Registry::Class<Transform, Component>("Transform");
+  RegisterRenderComponents();
+  RegisterAnimComponents();
+  RegisterAudioComponents();
   RegisterUiComponents();
 }
 

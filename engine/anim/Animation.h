@@ -36,6 +36,7 @@ class Animation : public Component {
 
   // The default clip; false when there is none.
   bool Play();
+  void PlayDefault();  // for calls by name
   // False (logged) for an unknown name.
   bool Play(const std::string& name);
   void CrossFade(const std::string& name, float fadeLength = 0.3f);

@@ -24,12 +24,14 @@ namespace ke {
 
 struct AnimatorStateInfo {
   std::string name;
+  std::string fullPath;  // "Layer.State"
   float normalizedTime = 0.0f;  // whole part counts loops
   float length = 0.0f;          // seconds
   float speed = 1.0f;
   bool loop = false;
   bool valid = false;
-  bool IsName(const std::string& n) const;
+  // "State" or "Layer.State".
+  bool IsName(const std::string& n) const { return valid && (n == name || n == fullPath); }
 };
 
 struct AnimatorTransitionInfo {
@@ -130,6 +132,8 @@ class Animator : public Component {
     float blend = 0.0f;      // seconds into the transition
     float blendLength = 0.0f;
     float weight = 1.0f;
+    bool entered = false;  // events at time 0 of the state are still owed
+    bool nextEntered = false;
   };
   struct IKGoal {
     glm::vec3 position{0.0f};
@@ -145,6 +149,7 @@ class Animator : public Component {
   void ConsumeTriggers(const AnimatorTransitionDef& t);
   void StepLayer(int layer, float dt);
   void FireEvents(const AnimatorStateDef& st, float from, float to);
+  void Warn(const std::string& what, const std::string& name) const;
   AnimatorStateInfo InfoOf(int layer, int state, float time) const;
   void CheckEventMethods();
 

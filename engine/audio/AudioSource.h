@@ -64,7 +64,6 @@ class AudioSource : public Component {
   // Loudness 0..1 heard at `listener` (volume, mute, listener volume, roll-off).
   float VolumeAt(const glm::vec3& listener) const;
 
-  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
@@ -78,7 +77,6 @@ class AudioSource : public Component {
   float m_delay = 0.0f;
   bool m_playing = false;  // main voice started (possibly delayed)
   bool m_paused = false;
-  bool m_awoken = false;
   uint32_t m_playCount = 0;
   uint32_t m_nextShotId = 1;
   std::vector<OneShot> m_oneShots;

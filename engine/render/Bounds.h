@@ -1,36 +1,22 @@
 #pragma once
-// Axis-aligned box in world space, kept as centre and half extents.
-#include <algorithm>
-
+// Renderers share the physics layer's Bounds (centre and full size, world
+// space) so a collider sized from a renderer needs no conversion. Helpers
+// the render model needs on top of it.
 #include <glm/glm.hpp>
+
+#include "engine/physics/PhysicsTypes.h"
 
 namespace ke {
 
-struct Bounds {
-  glm::vec3 center{0.0f};
-  glm::vec3 extents{0.0f};
+inline Bounds BoundsFromMinMax(const glm::vec3& lo, const glm::vec3& hi) { return Bounds{(lo + hi) * 0.5f, hi - lo}; }
 
-  Bounds() = default;
-  Bounds(const glm::vec3& c, const glm::vec3& size) : center(c), extents(size * 0.5f) {}
+inline void EncapsulateBounds(Bounds& b, const glm::vec3& p) {
+  b = BoundsFromMinMax(glm::min(b.min(), p), glm::max(b.max(), p));
+}
 
-  glm::vec3 size() const { return extents * 2.0f; }
-  glm::vec3 min() const { return center - extents; }
-  glm::vec3 max() const { return center + extents; }
-  void SetMinMax(const glm::vec3& lo, const glm::vec3& hi) {
-    center = (lo + hi) * 0.5f;
-    extents = (hi - lo) * 0.5f;
-  }
-  void Encapsulate(const glm::vec3& p) { SetMinMax(glm::min(min(), p), glm::max(max(), p)); }
-  void Encapsulate(const Bounds& b) { SetMinMax(glm::min(min(), b.min()), glm::max(max(), b.max())); }
-  bool Contains(const glm::vec3& p) const {
-    const glm::vec3 d = glm::abs(p - center);
-    return d.x <= extents.x && d.y <= extents.y && d.z <= extents.z;
-  }
-  bool Intersects(const Bounds& b) const {
-    const glm::vec3 d = glm::abs(b.center - center), e = b.extents + extents;
-    return d.x <= e.x && d.y <= e.y && d.z <= e.z;
-  }
-  glm::vec3 ClosestPoint(const glm::vec3& p) const { return glm::clamp(p, min(), max()); }
-};
+inline bool BoundsIntersect(const Bounds& a, const Bounds& b) {
+  const glm::vec3 d = glm::abs(a.center - b.center), e = (a.size + b.size) * 0.5f;
+  return d.x <= e.x && d.y <= e.y && d.z <= e.z;
+}
 
 }  // namespace ke

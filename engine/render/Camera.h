@@ -37,6 +37,7 @@ class Camera : public Component {
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
   glm::vec4 rect{0, 0, 1, 1};  // normalised viewport: x, y, width, height
 
+  void OnAfterLoad() override;
   void OnEnable() override;
   void OnDisable() override;
 
@@ -76,8 +77,10 @@ class Camera : public Component {
   bool CanSee(const Bounds& worldBounds, int layer) const;
   // The far distance used for a layer.
   float CullDistanceFor(int layer) const;
-
   static void Reflect();
+
+ private:
+  std::vector<float> m_layerCullData;  // scene data "layerCullDistances"
 };
 
 }  // namespace ke

@@ -21,18 +21,15 @@ class MeshRenderer : public Renderer {
   glm::vec3 size{1.0f};
   glm::vec3 center{0.0f};
 
-  PrimitiveType primitive() const { return m_primitive; }
-  void SetMesh(const std::string& meshName);
+  // Parsed from `mesh` ("Cube" is a Box too).
+  PrimitiveType primitive() const;
+  void SetMesh(const std::string& meshName) { mesh = meshName; }
   void SetPrimitive(PrimitiveType type);
   static const char* PrimitiveName(PrimitiveType type);
 
   // Local box of the mesh (before the transform).
   Bounds localBounds() const;
   Bounds bounds() const override;
-  void OnAfterLoad() override;
-
- private:
-  PrimitiveType m_primitive = PrimitiveType::Box;
 
   static void Reflect();
 };

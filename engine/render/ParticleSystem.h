@@ -89,6 +89,10 @@ class ParticleSystem : public Component {
             ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
   void Pause(bool withChildren = true);
   void Clear(bool withChildren = true);
+  // No-argument forms for calls by name (animation events, delayed calls).
+  void PlayAll() { Play(true); }
+  void StopAll() { Stop(true); }
+  void ClearAll() { Clear(true); }
   // Spawns `count` particles now (even while stopped).
   void Emit(int count);
   // Advances the simulation by `t` seconds (restart clears first).
@@ -100,6 +104,8 @@ class ParticleSystem : public Component {
   bool isEmitting() const;
   bool isPaused() const { return m_paused; }
   bool isStopped() const { return !m_playing && !m_paused && m_particles.empty(); }
+  // Playing, or stopped with particles still alive.
+  bool IsAlive() const { return m_playing || !m_particles.empty(); }
   int particleCount() const { return int(m_particles.size()); }
   float time() const { return m_time; }
   // Remaining life of each live particle (for the viewer's drawing).

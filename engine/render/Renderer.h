@@ -34,7 +34,7 @@ class Renderer : public Component {
   // Slot 0 as this renderer's own instance, cloned from the shared one on
   // first access (an empty renderer gets a new white material).
   Material* material();
-  // Puts `m` in slot 0 as this renderer's own (no clone).
+  // Puts `m` in slot 0; a later material() still clones it unless it is an instance.
   void SetMaterial(MaterialPtr m);
   // Every slot as an instance.
   std::vector<Material*> materials();
