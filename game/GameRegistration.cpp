@@ -1,6 +1,7 @@
 #include "game/GameRegistration.h"
 
 #include "engine/EngineRegistration.h"
+#include "game/core/CoreRegistration.h"
 #include "game/missions/MissionRegistration.h"
 #include "game/services/ServiceRegistration.h"
 
@@ -8,6 +9,7 @@ namespace kv {
 
 void RegisterAllGameComponents() {
   ke::RegisterEngineComponents();
+  RegisterCoreComponents();
   RegisterMissionComponents();
   RegisterServiceComponents();
 }

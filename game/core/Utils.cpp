@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/time/Time.h"
 #include "game/core/Config.h"
 
@@ -29,6 +30,21 @@ std::string TwoDigits(int64_t n) {
 float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
 }  // namespace
+
+int Utils::nbRandom(int max) { return ke::Random::Range(0, max); }
+
+int Utils::nbRandomSens() { return ke::Random::Range(0, 2) == 0 ? -1 : 1; }
+
+int Utils::nbRandomSens3() {
+  switch (ke::Random::Range(0, 3)) {
+    case 0:
+      return -1;
+    case 1:
+      return 1;
+    default:
+      return 0;
+  }
+}
 
 float Utils::QualityToV3(const glm::vec3& values) {
   if (Config::Quality == -1) return values.x;
@@ -77,6 +93,8 @@ float Utils::LerpFollowMaxStepFastSign(float current, float target, float speed,
 }
 
 float Utils::AngleTarget01(float current, float target, float offset) {
+  // No tolerance: only an exact match counts as aligned (and no 0/0).
+  if (!(offset > 0.0f)) return ShortestAngle(current, target) == 0.0f ? 1.0f : 0.0f;
   return 1.0f - Clamp01(std::fabs(ShortestAngle(current, target)) / offset);
 }
 

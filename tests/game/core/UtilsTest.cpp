@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Random.h"
 #include "game/core/Config.h"
 #include "game/core/Utils.h"
 
@@ -41,6 +42,8 @@ TEST_F(UtilsTest, AngleFollowersTakeTheShortWay) {
   EXPECT_FLOAT_EQ(Utils::AngleTarget01(350, 10, 40), 0.5f);
   EXPECT_FLOAT_EQ(Utils::AngleTarget01(0, 0, 40), 1.0f);
   EXPECT_FLOAT_EQ(Utils::AngleTarget01(0, 90, 40), 0.0f);
+  EXPECT_FLOAT_EQ(Utils::AngleTarget01(0, 360, 0), 1.0f);
+  EXPECT_FLOAT_EQ(Utils::AngleTarget01(0, 1, 0), 0.0f);
   EXPECT_FLOAT_EQ(Utils::DividedFollowStep(1, 5, 4), 1.0f);
   EXPECT_FLOAT_EQ(Utils::DividedFollowStep(1, 1.0005f, 4), 0.0f);
 }
@@ -126,6 +129,32 @@ TEST_F(UtilsTest, QualityPicksOneOfThree) {
     Config::Quality = c.quality;
     EXPECT_FLOAT_EQ(Utils::QualityToV3({10, 20, 30}), c.pick) << c.quality;
   }
+}
+
+TEST_F(UtilsTest, RandomDrawsComeFromTheEngineStream) {
+  struct Case {
+    int draw, sens3;
+  } mapping[] = {{0, -1}, {1, 1}, {2, 0}};
+  ke::Random::InitState(1234);
+  for (int i = 0; i < 200; ++i) {
+    const ke::Random::State before = ke::Random::state();
+    const int draw = ke::Random::Range(0, 3);
+    ke::Random::SetState(before);
+    const int sens3 = Utils::nbRandomSens3();
+    for (const auto& m : mapping)
+      if (m.draw == draw) EXPECT_EQ(sens3, m.sens3) << draw;
+  }
+  bool seen[2] = {false, false};
+  for (int i = 0; i < 200; ++i) {
+    const int s = Utils::nbRandomSens();
+    ASSERT_TRUE(s == -1 || s == 1);
+    seen[s > 0] = true;
+    const int n = Utils::nbRandom(4);
+    ASSERT_GE(n, 0);
+    ASSERT_LT(n, 4);
+  }
+  EXPECT_TRUE(seen[0] && seen[1]);
+  EXPECT_EQ(Utils::nbRandom(0), 0);
 }
 
 }  // namespace
