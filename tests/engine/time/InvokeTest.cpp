@@ -1,1 +1,133 @@
+// Delayed and repeated calls by method name.
 #include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/reflect/Registry.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace ke;
+
+namespace {
+
+class Caller : public Component {
+ public:
+  void Ping() { pings.push_back(Time::time); }
+  void Pong() { ++pongs; }
+  void SelfCancel() {
+    ++pongs;
+    CancelInvoke("SelfCancel");
+  }
+  std::vector<float> pings;
+  int pongs = 0;
+};
+
+class InvokeTest : public kt::EngineTest {
+ protected:
+  void SetUp() override {
+    kt::EngineTest::SetUp();
+    Registry::Class<Caller, Component>("Caller")
+        .Method("Ping", &Caller::Ping)
+        .Method("Pong", &Caller::Pong)
+        .Method("SelfCancel", &Caller::SelfCancel);
+    c = Make("C")->AddComponent<Caller>();
+  }
+  Caller* c = nullptr;
+};
+
+TEST_F(InvokeTest, FiresOnceAfterItsDelayOnGameTime) {
+  c->Invoke("Ping", 0.5f);
+  EXPECT_TRUE(c->IsInvoking("Ping"));
+  Step(24, 0.02f);
+  EXPECT_TRUE(c->pings.empty());
+  Step(2, 0.02f);
+  ASSERT_EQ(c->pings.size(), 1u);
+  EXPECT_NEAR(c->pings[0], 0.5f, 0.021f);
+  EXPECT_FALSE(c->IsInvoking());
+  Step(50);
+  EXPECT_EQ(c->pings.size(), 1u);
+}
+
+TEST_F(InvokeTest, TimeScaleZeroHoldsEveryCall) {
+  c->Invoke("Pong", 0.1f);
+  c->InvokeRepeating("Ping", 0.05f, 0.1f);
+  Time::timeScale = 0.0f;
+  Step(200);
+  EXPECT_EQ(c->pongs, 0);
+  EXPECT_TRUE(c->pings.empty());
+  Time::timeScale = 1.0f;
+  Step(10);
+  EXPECT_EQ(c->pongs, 1);
+  EXPECT_EQ(c->pings.size(), 2u);  // at 0.05 and 0.15 of game time
+}
+
+TEST_F(InvokeTest, KeepsFiringWhileInactiveOrDisabled) {
+  c->InvokeRepeating("Pong", 0.05f, 0.1f);
+  Step(10);  // 0.2 s
+  const int before = c->pongs;
+  c->SetEnabled(false);
+  Step(10);
+  const int whileDisabled = c->pongs;
+  c->SetEnabled(true);
+  c->gameObject->SetActive(false);
+  Step(10);
+  EXPECT_EQ(before, 2);
+  EXPECT_EQ(whileDisabled, 4);
+  EXPECT_EQ(c->pongs, 6);
+}
+
+TEST_F(InvokeTest, CancelByNameLeavesTheOthers) {
+  c->InvokeRepeating("Ping", 0.1f, 0.1f);
+  c->Invoke("Pong", 0.3f);
+  c->InvokeRepeating("SelfCancel", 0.05f, 0.05f);
+  c->CancelInvoke("Ping");
+  EXPECT_FALSE(c->IsInvoking("Ping"));
+  EXPECT_TRUE(c->IsInvoking("Pong"));
+  Step(25);
+  EXPECT_TRUE(c->pings.empty());
+  EXPECT_EQ(c->pongs, 2);  // SelfCancel once, Pong once
+  c->InvokeRepeating("Ping", 0.1f, 0.1f);
+  c->Invoke("Pong", 0.1f);
+  c->CancelInvoke();
+  Step(25);
+  EXPECT_TRUE(c->pings.empty());
+  EXPECT_EQ(c->pongs, 2);
+}
+
+TEST_F(InvokeTest, DestroyedOwnerEndsItsCalls) {
+  c->InvokeRepeating("Pong", 0.1f, 0.1f);
+  Caller* other = Make("O")->AddComponent<Caller>();
+  other->Invoke("Pong", 0.5f);
+  Step(10);
+  Object::Destroy(c->gameObject);
+  Object::Destroy(other);
+  Step(50);
+  EXPECT_EQ(Engine::Get().pendingInvokeCount(), 0u);
+}
+
+TEST_F(InvokeTest, RepeatingKeepsItsPhaseAtUnevenFrames) {
+  c->InvokeRepeating("Ping", 0.25f, 0.5f);
+  const float dts[] = {0.03f, 0.07f, 0.011f, 0.05f, 0.09f};
+  for (int i = 0; i < 200; ++i) Step(1, dts[i % 5]);
+  ASSERT_GE(c->pings.size(), 10u);
+  for (size_t i = 0; i < c->pings.size(); ++i) {
+    const float due = 0.25f + 0.5f * float(i);
+    EXPECT_GE(c->pings[i], due - 1e-4f) << i;
+    EXPECT_LT(c->pings[i], due + 0.09f) << i;  // within one frame of its slot: no drift
+  }
+}
+
+TEST_F(InvokeTest, UnknownMethodIsReportedAndNotScheduled) {
+  std::vector<std::string> errors;
+  Log::SetSink([&](bool e, const std::string& l) {
+    if (e) errors.push_back(l);
+  });
+  c->Invoke("NoSuchMethod", 0.1f);
+  Log::SetSink(nullptr);
+  EXPECT_FALSE(c->IsInvoking());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("NoSuchMethod"), std::string::npos);
+}
+
+}  // namespace
