@@ -1,0 +1,39 @@
+#include "game/vehicles/VehicleRegistration.h"
+
+#include "game/vehicles/AirplaneSpawnOne.h"
+#include "game/vehicles/BasejumpSpawnOne.h"
+#include "game/vehicles/BoatSpawnOne.h"
+#include "game/vehicles/CarSpawnOne.h"
+#include "game/vehicles/HelicopterSpawnOne.h"
+#include "game/vehicles/Ombre.h"
+#include "game/vehicles/PlaceholderVehicle.h"
+#include "game/vehicles/SpawnOne.h"
+#include "game/vehicles/VehicleManager.h"
+#include "game/vehicles/VehicleOne.h"
+#include "game/vehicles/VehicleOneAirplane.h"
+#include "game/vehicles/VehicleOneBoat.h"
+#include "game/vehicles/VehicleOneCar.h"
+#include "game/vehicles/VehicleOneHelicopter.h"
+#include "game/vehicles/VehiclePhysics.h"
+
+namespace kv {
+
+void RegisterVehicleComponents() {
+  VehiclePhysics::Reflect();
+  PlaceholderVehicle::Reflect();
+  Ombre::Reflect();
+  VehicleOne::Reflect();
+  VehicleOneAirplane::Reflect();
+  VehicleOneCar::Reflect();
+  VehicleOneHelicopter::Reflect();
+  VehicleOneBoat::Reflect();
+  VehicleManager::Reflect();
+  SpawnOne::Reflect();
+  AirplaneSpawnOne::Reflect();
+  BoatSpawnOne::Reflect();
+  CarSpawnOne::Reflect();
+  HelicopterSpawnOne::Reflect();
+  BasejumpSpawnOne::Reflect();
+}
+
+}  // namespace kv
