@@ -1,0 +1,440 @@
+// Control switching: the hand-over between the officer and each vehicle kind
+// (control sets, camera, one driven vehicle per kind, police-call refusal),
+// the back key by step, the application pause, the pad modes, the action
+// buttons and hints, the input resets and the clearing of a parking spot.
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/input/Input.h"
+#include "engine/reflect/Registry.h"
+#include "engine/scene/SceneLoader.h"
+#include "game/core/Config.h"
+#include "game/core/MissionLinks.h"
+#include "game/missions/OnePoliceMission.h"
+#include "game/missions/PoliceMissionManager.h"
+#include "game/player/CameraMove.h"
+#include "game/player/Character.h"
+#include "game/player/ControlManager.h"
+#include "game/player/CtrlPadCarX.h"
+#include "game/player/CtrlPadXY.h"
+#include "game/player/CtrlSteerWheel.h"
+#include "game/player/InputClavier.h"
+#include "game/player/InputGyro.h"
+#include "game/player/PlayerMove.h"
+#include "game/vehicles/SpawnOne.h"
+#include "game/vehicles/VehicleOneCar.h"
+#include "tests/game/player/PlayerMoveTestDoubles.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using kv::Config;
+using PC = kv::Config::PlayerControlEnum;
+
+class ControlManagerTest : public kt::EngineTest {
+ protected:
+  void SetUp() override {
+    kt::EngineTest::SetUp();
+    Config::ResetForTests();
+    kv::MissionLinks::ResetForTests();
+    ke::Input::ResetForTests();
+    ke::GameObject* control = Make("Control");
+    hub = control->AddComponent<kv::ControlManager>();
+    control->AddComponent<kv::PlayerMove>();
+    gyro = control->AddComponent<kv::InputGyro>();
+    control->AddComponent<kv::InputClavier>();
+    hub->CanvasAllControl = all = Make("CanvasAll");
+    hub->CanvasCarControl = sets[PC::Car] = Make("CanvasCar");
+    hub->CanvasCharacterControl = sets[PC::Character] = Make("CanvasCharacter");
+    hub->CanvasAirplaneControl = sets[PC::Airplane] = Make("CanvasAirplane");
+    hub->CanvasHeliControl = sets[PC::Helicopter] = Make("CanvasHeli");
+    hub->CanvasBoatControl = sets[PC::Boat] = Make("CanvasBoat");
+    hub->ctrlGears = Make("Gears");
+    hub->goActionAircraft = Make("ActionAircraft");
+    hub->goCameraBTHeli = Make("CameraHeli");
+    hub->goActionHeli = Make("ActionHeli");
+    hub->goActionHeliFire = Make("ActionHeliFire");
+    hub->goActionHeliDockerBT = Make("Docker");
+    hub->goActionHeliWaterBT = Make("Water");
+    hub->goNosButton = Make("Nos");
+    hub->ctrlPitchRoll = Make("PitchRoll")->AddComponent<kv::CtrlPadXY>();
+    hub->ctrlTurnHeli = Make("TurnHeli")->AddComponent<kv::CtrlPadXY>();
+    hub->ctrlTurnBTCar = Make("TurnCar")->AddComponent<kv::CtrlPadCarX>();
+    hub->ctrlTurnWheelCar = Make("Wheel")->AddComponent<kv::CtrlSteerWheel>();
+    cam = Make("Camera")->AddComponent<kv::CameraMove>();
+    officer = Make("Officer")->AddComponent<kv::Character>();
+    Step(1);  // the hub's start
+    hub->ChangeControl(PC::Character, true, nullptr);
+    Simulate(0.5f);
+  }
+  void TearDown() override {
+    ke::Input::ResetForTests();
+    kv::MissionLinks::ResetForTests();
+    kt::EngineTest::TearDown();
+  }
+  ke::Ref<kv::VehiclePhysics>& Slot(PC kind) {
+    switch (kind) {
+      case PC::Car:
+        return hub->MyCar;
+      case PC::Airplane:
+        return hub->MyAircraft;
+      case PC::Helicopter:
+        return hub->MyHeli;
+      default:
+        return hub->MyBoat;
+    }
+  }
+  // Only the set of `kind` is shown.
+  void ExpectSet(PC kind) {
+    for (auto& [k, go] : sets) EXPECT_EQ(go->activeSelf(), k == kind) << "set " << int(k) << " with " << int(kind);
+  }
+
+  kv::ControlManager* hub = nullptr;
+  kv::InputGyro* gyro = nullptr;
+  kv::CameraMove* cam = nullptr;
+  kv::Character* officer = nullptr;
+  ke::GameObject* all = nullptr;
+  std::map<PC, ke::GameObject*> sets;
+};
+
+TEST_F(ControlManagerTest, StartRegistersAndWaitsForTheFirstInput) {
+  EXPECT_EQ(Config::MyControl.get(), hub);
+  EXPECT_EQ(Config::Step, 5);
+  EXPECT_EQ(Config::PlayerControl, PC::Character);
+  EXPECT_TRUE(hub->inClavier);
+  ExpectSet(PC::Character);
+  EXPECT_TRUE(all->activeSelf());
+  EXPECT_EQ(cam->target.get(), officer->transform);
+}
+
+TEST_F(ControlManagerTest, ControlPassesBetweenOfficerAndEachKind) {
+  struct Case {
+    PC kind;
+    int id;
+    float controlsBackAfter;  // on foot again
+  } cases[] = {{PC::Car, 100, 1.9f}, {PC::Airplane, 0, 0.3f}, {PC::Helicopter, 200, 0.3f}, {PC::Boat, 300, 0.3f}};
+  for (const Case& c : cases) {
+    kt::RecordingVehicle* v = kt::MakeVehicle("Vehicle", c.id);
+    hub->ChangeControl(c.kind, false, v);
+    EXPECT_EQ(Config::PlayerControl, c.kind);
+    ExpectSet(c.kind);
+    EXPECT_TRUE(all->activeSelf()) << "a vehicle's controls appear at once";
+    EXPECT_EQ(v->Last("ChangeControl"), 1.0f);
+    EXPECT_FALSE(officer->gameObject->activeSelf()) << "the officer's body is put away";
+    EXPECT_EQ(hub->MyVehicle.get(), v);
+    EXPECT_EQ(hub->MyLastVehicle.get(), v);
+    EXPECT_EQ(Slot(c.kind).get(), v);
+    EXPECT_EQ(cam->target.get(), v->transform);
+
+    hub->ChangeControl(PC::Character, false, nullptr);
+    EXPECT_EQ(v->Last("ChangeControl"), 0.0f);
+    EXPECT_TRUE(officer->gameObject->activeSelf());
+    ExpectSet(PC::Character);
+    EXPECT_EQ(hub->MyVehicle.get(), nullptr);
+    EXPECT_EQ(hub->MyLastVehicle.get(), v) << "kept while on foot";
+    EXPECT_EQ(Slot(c.kind).get(), v) << "the vehicle stays where it was left";
+    EXPECT_EQ(cam->target.get(), officer->transform);
+    Simulate(c.controlsBackAfter - 0.1f);
+    EXPECT_FALSE(all->activeSelf()) << int(c.kind);
+    Simulate(0.2f);
+    EXPECT_TRUE(all->activeSelf()) << int(c.kind);
+  }
+}
+
+TEST_F(ControlManagerTest, AirplaneAndHelicopterStartWithTheirDefaultButtons) {
+  hub->ChangeControl(PC::Airplane, false, kt::MakeVehicle("Plane", 0));
+  EXPECT_TRUE(hub->ctrlGears->activeSelf());
+  EXPECT_FALSE(hub->goActionAircraft->activeSelf());
+  hub->ChangeControl(PC::Helicopter, false, kt::MakeVehicle("Heli", 200));
+  EXPECT_TRUE(hub->goCameraBTHeli->activeSelf());
+  EXPECT_FALSE(hub->goActionHeli->activeSelf());
+  EXPECT_FALSE(hub->goActionHeliFire->activeSelf());
+  hub->ChangeControl(PC::Car, false, kt::MakeVehicle("Car", 100));
+  EXPECT_TRUE(hub->goNosButton->activeSelf());
+}
+
+TEST_F(ControlManagerTest, OneDrivenVehiclePerKind) {
+  kt::RecordingVehicle* carA = kt::MakeVehicle("CarA", 100);
+  ke::Ref<ke::GameObject> carAHolder = carA->VehicleRoot();
+  hub->ChangeControl(PC::Car, false, carA);
+  hub->ChangeControl(PC::Character, false, nullptr);
+  kt::RecordingVehicle* plane = kt::MakeVehicle("Plane", 0);
+  hub->ChangeControl(PC::Airplane, false, plane);
+  hub->ChangeControl(PC::Character, false, nullptr);
+  Step(1);
+  EXPECT_TRUE(carAHolder) << "an airplane keeps the car";
+  EXPECT_EQ(hub->MyCar.get(), carA);
+
+  kt::RecordingVehicle* carB = kt::MakeVehicle("CarB", 101);
+  hub->ChangeControl(PC::Car, false, carB);
+  Step(1);
+  EXPECT_FALSE(carAHolder) << "a second car removes the first, holder and all";
+  EXPECT_EQ(hub->MyCar.get(), carB);
+  EXPECT_EQ(hub->MyAircraft.get(), plane);
+
+  // Getting back into the same car keeps it.
+  hub->ChangeControl(PC::Character, false, nullptr);
+  hub->ChangeControl(PC::Car, false, carB);
+  Step(1);
+  EXPECT_EQ(hub->MyCar.get(), carB);
+}
+
+TEST_F(ControlManagerTest, SwitchingToTheCurrentKindNeedsTheSetUpFlag) {
+  officer->inputAxeY = 0.5f;
+  hub->ChangeControl(PC::Character, false, nullptr);
+  EXPECT_TRUE(all->activeSelf()) << "nothing happens";
+  EXPECT_EQ(officer->inputAxeY, 0.5f);
+  hub->ChangeControl(PC::Character, true, nullptr);
+  EXPECT_FALSE(all->activeSelf()) << "the whole switch runs again";
+  EXPECT_EQ(officer->inputAxeY, 0.0f) << "the officer gave up and took control again";
+  Simulate(0.4f);
+  EXPECT_TRUE(all->activeSelf());
+}
+
+TEST_F(ControlManagerTest, PoliceCallKeptInItsVehicleRefusedInAnother) {
+  auto* police = Make("Police")->AddComponent<kv::PoliceMissionManager>();
+  auto* call = Make("Call")->AddComponent<kv::OnePoliceMission>();
+  kt::RecordingVehicle* carA = kt::MakeVehicle("CarA", 100);
+  hub->ChangeControl(PC::Car, false, carA);
+  police->CurrentMission = call;  // a call offered while driving
+  hub->ChangeControl(PC::Character, false, nullptr);
+  EXPECT_TRUE(police->CurrentMission) << "getting out keeps the call";
+  hub->ChangeControl(PC::Car, false, carA);
+  EXPECT_TRUE(police->CurrentMission) << "back in the call's vehicle";
+  hub->ChangeControl(PC::Character, false, nullptr);
+  hub->ChangeControl(PC::Airplane, false, kt::MakeVehicle("Plane", 0));
+  EXPECT_FALSE(police->CurrentMission) << "another vehicle refuses the call";
+}
+
+// Test stand-ins for the briefing and the frame-rate dialog, found by class name.
+struct FakeBriefing : ke::Component {
+  void onClickAbort() { ++aborts; }
+  int aborts = 0;
+};
+struct FakeFps : ke::Component {
+  void HideCheckFpsDialog() { ++hides; }
+  int hides = 0;
+};
+
+TEST_F(ControlManagerTest, BackKeyActsByStep) {
+  ke::Registry::Class<FakeBriefing, ke::Component>("LoadingMissionGui")
+      .Method("onClickAbort", &FakeBriefing::onClickAbort);
+  ke::Registry::Class<FakeFps, ke::Component>("Fps").Method("HideCheckFpsDialog", &FakeFps::HideCheckFpsDialog);
+  if (ke::Registry::Find("LoadingMissionGui")->type != typeid(FakeBriefing) ||
+      ke::Registry::Find("Fps")->type != typeid(FakeFps))
+    GTEST_SKIP() << "the real briefing and frame-rate dialog are registered";
+  auto* briefing = Make("Briefing")->AddComponent<FakeBriefing>();
+  auto* fps = Make("Fps")->AddComponent<FakeFps>();
+  struct Case {
+    int step;
+    int aborts;
+    int hides;
+  } cases[] = {{8, 1, 0}, {33, 0, 1}, {1, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}, {9, 0, 0}, {12, 0, 0}, {44, 0, 0}};
+  for (const Case& c : cases) {
+    briefing->aborts = fps->hides = 0;
+    Config::Step = c.step;
+    ke::Input::OnKeyEvent(ke::KeyCode::Escape, true);
+    Step(1);
+    ke::Input::OnKeyEvent(ke::KeyCode::Escape, false);
+    Step(1);
+    EXPECT_EQ(briefing->aborts, c.aborts) << "step " << c.step;
+    EXPECT_EQ(fps->hides, c.hides) << "step " << c.step;
+  }
+}
+
+TEST_F(ControlManagerTest, ReturningToThePauseMenuKeepsTheAudioPaused) {
+  struct Case {
+    int step;
+    bool paused;
+    bool interstitial;
+    bool audioPausedAfter;
+  } cases[] = {{3, false, false, true},
+               {3, true, false, true},
+               {1, false, false, false},
+               {4, true, false, false},
+               {1, true, true, false}};
+  for (const Case& c : cases) {
+    Config::Step = c.step;
+    Config::PauseBecauseInterstitial = c.interstitial;
+    ke::AudioListener::pause = false;
+    hub->OnApplicationPause(c.paused);
+    EXPECT_EQ(ke::AudioListener::pause, c.audioPausedAfter) << "step " << c.step << " paused " << c.paused;
+    EXPECT_FALSE(Config::PauseBecauseInterstitial);
+  }
+}
+
+TEST_F(ControlManagerTest, PadModeChoosesTheSteeringWidgets) {
+  struct Case {
+    int mode;
+    bool stick, buttons, wheel;
+  } cases[] = {{0, false, false, false}, {1, true, true, false}, {2, true, false, true}, {5, true, true, false}};
+  for (const Case& c : cases) {
+    Config::PadMode = c.mode;
+    hub->SetPad();
+    EXPECT_EQ(hub->ctrlPitchRoll->gameObject->activeSelf(), c.stick) << c.mode;
+    EXPECT_EQ(hub->ctrlTurnHeli->gameObject->activeSelf(), c.stick) << c.mode;
+    EXPECT_EQ(hub->ctrlTurnBTCar->gameObject->activeSelf(), c.buttons) << c.mode;
+    EXPECT_EQ(hub->ctrlTurnWheelCar->gameObject->activeSelf(), c.wheel) << c.mode;
+  }
+  ke::Input::SetAcceleration({0.0f, 0.2f, -0.9f});
+  ke::Input::NewFrame(0.02f);
+  Config::PadMode = 0;
+  hub->SetPad();
+  EXPECT_NEAR(gyro->defaultRoll, -18.0f, 1e-4f) << "tilt mode re-centres the tilt";
+}
+
+TEST_F(ControlManagerTest, HelicopterActionButtonGroups) {
+  struct Case {
+    int type;
+    bool camera, action, fire, docker, water;
+  } cases[] = {{0, true, false, false, true, true},
+               {1, false, true, false, true, false},
+               {2, false, true, false, false, true},
+               {3, true, false, true, false, true},
+               {7, false, false, false, false, true}};
+  for (const Case& c : cases) {
+    hub->SetActionHeliBT(c.type);
+    EXPECT_EQ(hub->goCameraBTHeli->activeSelf(), c.camera) << c.type;
+    EXPECT_EQ(hub->goActionHeli->activeSelf(), c.action) << c.type;
+    EXPECT_EQ(hub->goActionHeliFire->activeSelf(), c.fire) << c.type;
+    if (c.action) {
+      EXPECT_EQ(hub->goActionHeliDockerBT->activeSelf(), c.docker) << c.type;
+      EXPECT_EQ(hub->goActionHeliWaterBT->activeSelf(), c.water) << c.type;
+    }
+  }
+  hub->SetActionAircraftBT(true);
+  EXPECT_TRUE(hub->goActionAircraft->activeSelf());
+  EXPECT_FALSE(hub->ctrlGears->activeSelf());
+}
+
+TEST_F(ControlManagerTest, InputResetsByControlledKind) {
+  kt::RecordingVehicle* car = kt::MakeVehicle("Car", 100);
+  kt::RecordingVehicle* boat = kt::MakeVehicle("Boat", 300);
+  kt::RecordingVehicle* plane = kt::MakeVehicle("Plane", 0);
+  kt::RecordingVehicle* heli = kt::MakeVehicle("Heli", 200);
+  struct Case {
+    PC kind;
+    kt::RecordingVehicle* v;
+    const char* hard;
+    const char* soft;
+    const char* afterLoading;
+  } cases[] = {{PC::Car, car, "Reset", nullptr, "StartAfterLoading"},
+               {PC::Boat, boat, "Reset", nullptr, "StartAfterLoading"},
+               {PC::Airplane, plane, "StopAll", "ResetSoft", nullptr},
+               {PC::Helicopter, heli, "StopAll", "ResetSoft", nullptr}};
+  for (const Case& c : cases) {
+    hub->ChangeControl(c.kind, false, c.v);
+    c.v->Clear();
+    hub->ResetPlayerInput();
+    hub->SoftResetPlayerInput();
+    hub->ResetPlayerInputAfterLoadingMission();
+    EXPECT_EQ(c.v->Count(c.hard), 1) << int(c.kind);
+    EXPECT_EQ(c.v->Count("ResetSoft"), c.soft ? 1 : 0) << int(c.kind);
+    EXPECT_EQ(c.v->Count("StartAfterLoading"), c.afterLoading ? 1 : 0) << int(c.kind);
+    hub->ChangeControl(PC::Character, false, nullptr);
+  }
+  officer->inputAxeX = officer->inputAxeY = 0.7f;
+  hub->ResetPlayerInput();
+  EXPECT_EQ(officer->inputAxeX, 0.0f);
+  EXPECT_EQ(officer->inputAxeY, 0.0f);
+}
+
+TEST_F(ControlManagerTest, HideTutoKeepsTheMainMenuHints) {
+  hub->TutoGaz = Make("TutoGaz");
+  hub->TutoDropWaterAircraft = Make("TutoDrop");
+  hub->TutoClickMain2 = Make("TutoClickMain2");
+  hub->HideTuto();
+  EXPECT_FALSE(hub->TutoGaz->activeSelf());
+  EXPECT_FALSE(hub->TutoDropWaterAircraft->activeSelf());
+  EXPECT_TRUE(hub->TutoClickMain2->activeSelf());
+}
+
+TEST_F(ControlManagerTest, MapControllerAndMissionFlowReachTheHub) {
+  kt::RecordingVehicle* car = kt::MakeVehicle("Car", 100);
+  ASSERT_TRUE(kv::MissionLinks::ChangeControl);
+  kv::MissionLinks::ChangeControl(PC::Car, false, car);
+  EXPECT_EQ(kv::MissionLinks::ControlledVehicle(), car);
+  kv::MissionLinks::ClearControlledVehicles();
+  EXPECT_EQ(hub->MyCar.get(), nullptr);
+  EXPECT_EQ(hub->MyVehicle.get(), nullptr);
+}
+
+TEST_F(ControlManagerTest, SetVehicleTypeByIdRange) {
+  struct Case {
+    int id;
+    PC kind;
+  } cases[] = {{7, PC::Airplane}, {112, PC::Car}, {215, PC::Helicopter}, {310, PC::Boat}};
+  for (const Case& c : cases) {
+    kt::RecordingVehicle* v = kt::MakeVehicle("V", c.id);
+    hub->MyVehicle = v;
+    hub->SetVehicleType();
+    EXPECT_EQ(Slot(c.kind).get(), v) << c.id;
+  }
+}
+
+// A parking spot clears loose vehicles within 3 m before parking its own,
+// sparing the one the player sits in.
+class ControlManagerSpawnTest : public ControlManagerTest {
+ protected:
+  void SetUp() override {
+    ControlManagerTest::SetUp();
+    nlohmann::json doc = nlohmann::json::parse(R"({ "objects": [
+      { "name": "Record", "components": [ { "class": "VehicleOneCar", "Id": 100, "Name": "Patrol",
+                                            "PrefabGO": "vehicles/PlaceholderCar" } ] },
+      { "name": "Spot", "position": [10, 0, 20],
+        "components": [ { "class": "CarSpawnOne", "AllGO": "Spot/All" } ], "children": [ { "name": "All" } ] }
+    ] })");
+    std::vector<ke::GameObject*> roots;
+    std::string err;
+    ASSERT_TRUE(ke::SceneLoader::BuildSceneJson(doc, "Spot.json", *ke::Engine::Get().activeScene(), roots, err)) << err;
+    ke::Engine::Get().ActivateTrees(roots);
+    spot = ke::GameObject::Find("Spot")->GetComponent<kv::SpawnOne>();
+    record = ke::GameObject::Find("Record")->GetComponent<kv::VehicleOneCar>();
+  }
+  kv::VehiclePhysics* Park(const std::string& tmpl, const glm::vec3& at) {
+    ke::GameObject* holder = ke::Instantiate(tmpl, at, glm::quat(1, 0, 0, 0));
+    return kv::SpawnOne::ModelOf(holder);
+  }
+  kv::SpawnOne* spot = nullptr;
+  kv::VehicleOneCar* record = nullptr;
+};
+
+TEST_F(ControlManagerSpawnTest, ClearsAroundTheSpotButSparesTheControlledAirplane) {
+  kv::VehiclePhysics* plane = Park("vehicles/PlaceholderAirplane", {10, 0, 21});
+  kv::VehiclePhysics* car = Park("vehicles/PlaceholderCar", {12, 0, 20});
+  kv::VehiclePhysics* farCar = Park("vehicles/PlaceholderCar", {30, 0, 20});
+  ASSERT_TRUE(plane && car && farCar);
+  hub->ChangeControl(PC::Airplane, false, plane);
+  ke::Ref<ke::GameObject> planeRoot = plane->VehicleRoot(), carRoot = car->VehicleRoot(),
+                          farRoot = farCar->VehicleRoot();
+  Step(1);
+  ke::GameObject* created = hub->CreateNewVehicle(spot, record);
+  Step(1);
+  ASSERT_TRUE(created);
+  EXPECT_TRUE(planeRoot) << "the player's airplane stays";
+  EXPECT_FALSE(carRoot) << "any other vehicle within 3 m goes";
+  EXPECT_TRUE(farRoot);
+  kv::VehiclePhysics* model = kv::SpawnOne::ModelOf(created);
+  ASSERT_TRUE(model);
+  EXPECT_EQ(model->Name, "Patrol");
+  EXPECT_EQ(model->Id, 100);
+  EXPECT_EQ(model->CurrentSpawn.get(), spot);
+  EXPECT_EQ(created->transform->parent(), spot->AllGO->transform);
+}
+
+TEST_F(ControlManagerSpawnTest, RemovingTheLastCarLeavesTheOfficerBehind) {
+  kv::VehiclePhysics* car = Park("vehicles/PlaceholderCar", {10, 0, 20});
+  ASSERT_TRUE(car);
+  hub->ChangeControl(PC::Car, false, car);
+  hub->ChangeControl(PC::Character, false, nullptr);
+  Config::MyCharacterGO = officer->gameObject;
+  officer->transform->SetParent(car->transform, true);  // still in the seat
+  Step(1);
+  hub->CreateNewVehicle(spot, record);
+  Step(1);
+  EXPECT_FALSE(hub->MyCar);
+  ASSERT_TRUE(Config::MyCharacterGO);
+  EXPECT_EQ(officer->transform->parent(), nullptr);
+}
+
+}  // namespace
