@@ -31,6 +31,7 @@ bool ParseArgs(int argc, char** argv, RunOptions& out, std::string& error) {
       const char* v = next("--frames");
       if (!v) return false;
       out.frames = std::atoi(v);
+      out.framesGiven = true;
       if (out.frames < 0) {
         error = "--frames must be 0 or more";
         return false;

@@ -6,6 +6,7 @@ namespace app {
 struct RunOptions {
   std::string scene = "Menu";
   int frames = 600;
+  bool framesGiven = false;  // --frames on the command line (the window closes after them)
   float dt = 0.02f;
   bool headless = false;
   std::string screenshot;

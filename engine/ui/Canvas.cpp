@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/device/Screen.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -12,7 +13,6 @@
 namespace ke {
 
 namespace {
-glm::vec2 g_screen{1280.0f, 720.0f};
 uint64_t g_enableSeq = 0;
 
 std::vector<Ref<Canvas>>& Enabled() {
@@ -45,9 +45,10 @@ void Canvas::Reflect() {
 }
 
 void Canvas::SetScreenSize(int width, int height) {
-  g_screen = {float(std::max(1, width)), float(std::max(1, height))};
+  if (width != Screen::width() || height != Screen::height())
+    Screen::SetResolution(width, height, Screen::fullScreen());
 }
-glm::vec2 Canvas::screenSize() { return g_screen; }
+glm::vec2 Canvas::screenSize() { return {float(std::max(1, Screen::width())), float(std::max(1, Screen::height()))}; }
 
 float Canvas::ComputeScaleFactor(const glm::vec2& screen, const glm::vec2& reference, float match) {
   if (reference.x <= 0.0f || reference.y <= 0.0f) return 1.0f;
@@ -58,7 +59,7 @@ float Canvas::ComputeScaleFactor(const glm::vec2& screen, const glm::vec2& refer
 }
 
 float Canvas::scaleFactor() {
-  if (m_scaleScreen != g_screen) Refresh();
+  if (m_scaleScreen != screenSize()) Refresh();
   return m_scale;
 }
 
@@ -68,9 +69,9 @@ void Canvas::SetScaleFactor(float f) {
 }
 
 void Canvas::Refresh() {
-  m_scaleScreen = g_screen;
+  m_scaleScreen = screenSize();
   m_scale = uiScaleMode == ScaleMode::ScaleWithScreenSize
-                ? ComputeScaleFactor(g_screen, referenceResolution, matchWidthOrHeight)
+                ? ComputeScaleFactor(m_scaleScreen, referenceResolution, matchWidthOrHeight)
                 : std::max(0.0001f, constantScaleFactor);
 }
 
@@ -79,12 +80,12 @@ bool Canvas::isRootCanvas() const {
   return transform->parent()->gameObject->GetComponentInParent<Canvas>() == nullptr;
 }
 
-glm::vec2 Canvas::canvasSize() { return g_screen / scaleFactor(); }
+glm::vec2 Canvas::canvasSize() { return screenSize() / scaleFactor(); }
 
 void Canvas::ApplyRootPlacement() {
   if (!isRootCanvas() || !transform) return;
   const float s = scaleFactor();
-  const glm::vec3 centre(g_screen * 0.5f, 0.0f);
+  const glm::vec3 centre(screenSize() * 0.5f, 0.0f);
   if (transform->position() != centre) transform->SetPosition(centre);
   if (transform->localScale() != glm::vec3(s, s, 1.0f)) transform->SetLocalScale({s, s, 1.0f});
 }

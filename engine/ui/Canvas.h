@@ -53,7 +53,7 @@ class Canvas : public Component {
   // Active root canvases, bottom first.
   static std::vector<Canvas*> RootCanvasesInDrawOrder();
 
-  // Screen size in pixels: set by the window (or tests); 1280x720 headless.
+  // The screen (ke::Screen) in pixels; setting it resizes the Screen.
   static void SetScreenSize(int width, int height);
   static glm::vec2 screenSize();
 

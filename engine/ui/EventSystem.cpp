@@ -1,8 +1,11 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <memory>
 
+#include "engine/input/Input.h"
 #include "engine/reflect/Registry.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -57,6 +60,15 @@ GameObject* SelectHandler(GameObject* go) {
   return nullptr;
 }
 
+// One input hook per engine: the token dies with the engine's hook list.
+void InstallInputHook() {
+  static std::weak_ptr<int> installed;
+  if (installed.lock()) return;
+  auto token = std::make_shared<int>(0);
+  installed = token;
+  Engine::Get().frameBeginHooks.push_back([token](float) { EventSystem::PollInput(); });
+}
+
 bool IsAncestorOrSelf(const GameObject* a, const GameObject* of) {
   for (const GameObject* g = of; g; g = g->ParentObject())
     if (g == a) return true;
@@ -72,6 +84,7 @@ void EventSystem::Reflect() {
 }
 
 void EventSystem::OnEnable() {
+  InstallInputHook();
   auto& list = Systems();
   for (auto& r : list)
     if (r.get() == this) return;
@@ -148,6 +161,34 @@ bool EventSystem::Execute(GameObject* go, uint32_t hook, const PointerEventData&
     any = true;
   }
   return any;
+}
+
+void EventSystem::PollInput() {
+  EventSystem* es = current();
+  if (!es) return;
+  const std::vector<Touch> touches = Input::touches();  // handlers may feed input
+  for (const Touch& t : touches) {
+    PointerPhase phase = PointerPhase::Moved;
+    switch (t.phase) {
+      case TouchPhase::Began:
+        phase = PointerPhase::Began;
+        break;
+      case TouchPhase::Moved:
+        phase = PointerPhase::Moved;
+        break;
+      case TouchPhase::Stationary:
+        continue;
+      case TouchPhase::Ended:
+        phase = PointerPhase::Ended;
+        break;
+      case TouchPhase::Canceled:
+        phase = PointerPhase::Canceled;
+        break;
+    }
+    Ref<EventSystem> alive(es);
+    es->ProcessPointer(t.fingerId, phase, t.position);
+    if (!alive) return;
+  }
 }
 
 bool EventSystem::InjectPointer(int pointerId, PointerPhase phase, const glm::vec2& position) {

@@ -12,8 +12,9 @@
 //            EndDrag, Exit
 // Handlers run at once, in that order; they may deactivate or destroy
 // objects (components that are no longer active and enabled get nothing).
-// The system processes pointers during the frame's input phase (before the
-// Updates); tests and the viewer may inject them directly.
+// Touches from Input are processed during the frame's input phase, before
+// the Updates (the viewer feeds the mouse as touch 0); tests may also inject
+// pointers directly.
 #include <glm/glm.hpp>
 #include <map>
 #include <vector>
@@ -42,6 +43,8 @@ class EventSystem : public Component {
   // True when the pointer (any pointer for -1) is over a UI object.
   bool IsPointerOverGameObject(int pointerId = -1) const;
 
+  // Reads this frame's touches from Input (run by the frame's input phase).
+  static void PollInput();
   // Feeds one pointer sample to the current event system; false when none.
   static bool InjectPointer(int pointerId, PointerPhase phase, const glm::vec2& position);
   void ProcessPointer(int pointerId, PointerPhase phase, const glm::vec2& position);
