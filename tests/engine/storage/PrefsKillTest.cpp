@@ -61,7 +61,7 @@ TEST(PrefsKillTest, EverySavedValueSurvivesSigkill) {
     ASSERT_GE(reported, lastSaved);
     lastSaved = reported;
     ASSERT_TRUE(Prefs::Open(dir)) << "round " << round;
-    const int k = Prefs::GetInt("k", -1);
+    const int k = Prefs::GetInt("k", 0);  // 0 until the first Save lands
     EXPECT_GE(k, lastSaved) << "round " << round;
     if (k > 0) {
       EXPECT_EQ(Prefs::GetString("s"), std::to_string(k)) << "round " << round;
