@@ -8,14 +8,13 @@
 // object. GetCurrentAnimatorStateInfo gives the source state until a
 // transition ends. IK and root-motion calls are recorded for the viewer.
 #include <array>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <limits>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/scene/Component.h"
@@ -24,7 +23,7 @@ namespace ke {
 
 struct AnimatorStateInfo {
   std::string name;
-  std::string fullPath;  // "Layer.State"
+  std::string fullPath;         // "Layer.State"
   float normalizedTime = 0.0f;  // whole part counts loops
   float length = 0.0f;          // seconds
   float speed = 1.0f;
@@ -77,8 +76,7 @@ class Animator : public Component {
   // Blends to `state` over `duration` x the current state's length.
   void CrossFade(const std::string& state, float duration, int layer = -1, float normalizedTime = kNoTime);
   // Blends over `seconds`.
-  void CrossFadeInFixedTime(const std::string& state, float seconds, int layer = -1,
-                            float normalizedTime = kNoTime);
+  void CrossFadeInFixedTime(const std::string& state, float seconds, int layer = -1, float normalizedTime = kNoTime);
   bool HasState(int layer, const std::string& state) const;
 
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
@@ -129,7 +127,7 @@ class Animator : public Component {
     float time = 0.0f;  // seconds in the state, monotonic (loops add up)
     int next = -1;      // target of the running transition, -1 for none
     float nextTime = 0.0f;
-    float blend = 0.0f;      // seconds into the transition
+    float blend = 0.0f;  // seconds into the transition
     float blendLength = 0.0f;
     float weight = 1.0f;
     bool entered = false;  // events at time 0 of the state are still owed

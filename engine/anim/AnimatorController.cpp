@@ -43,34 +43,52 @@ bool ReadEvent(const nlohmann::json& j, AnimationEventDef& e, std::string& err) 
 
 bool ReadParamType(const std::string& s, AnimatorControllerParameterType& t) {
   using T = AnimatorControllerParameterType;
-  if (s == "Float") t = T::Float;
-  else if (s == "Int") t = T::Int;
-  else if (s == "Bool") t = T::Bool;
-  else if (s == "Trigger") t = T::Trigger;
-  else return false;
+  if (s == "Float")
+    t = T::Float;
+  else if (s == "Int")
+    t = T::Int;
+  else if (s == "Bool")
+    t = T::Bool;
+  else if (s == "Trigger")
+    t = T::Trigger;
+  else
+    return false;
   return true;
 }
 
 bool ReadMode(const std::string& s, AnimatorConditionMode& m) {
   using M = AnimatorConditionMode;
-  if (s == "If") m = M::If;
-  else if (s == "IfNot") m = M::IfNot;
-  else if (s == "Greater") m = M::Greater;
-  else if (s == "Less") m = M::Less;
-  else if (s == "Equals") m = M::Equals;
-  else if (s == "NotEqual") m = M::NotEqual;
-  else return false;
+  if (s == "If")
+    m = M::If;
+  else if (s == "IfNot")
+    m = M::IfNot;
+  else if (s == "Greater")
+    m = M::Greater;
+  else if (s == "Less")
+    m = M::Less;
+  else if (s == "Equals")
+    m = M::Equals;
+  else if (s == "NotEqual")
+    m = M::NotEqual;
+  else
+    return false;
   return true;
 }
 }  // namespace
 
 bool ReadMethodArg(const nlohmann::json& j, MethodArg& out) {
-  if (j.is_null()) out = std::monostate{};
-  else if (j.is_boolean()) out = j.get<bool>();
-  else if (j.is_number_integer()) out = j.get<int>();
-  else if (j.is_number()) out = j.get<float>();
-  else if (j.is_string()) out = j.get<std::string>();
-  else return false;
+  if (j.is_null())
+    out = std::monostate{};
+  else if (j.is_boolean())
+    out = j.get<bool>();
+  else if (j.is_number_integer())
+    out = j.get<int>();
+  else if (j.is_number())
+    out = j.get<float>();
+  else if (j.is_string())
+    out = j.get<std::string>();
+  else
+    return false;
   return true;
 }
 
@@ -108,8 +126,10 @@ bool AnimatorController::ReadJson(const nlohmann::json& j, std::string& err) {
       return false;
     }
     if (auto it = p.find("default"); it != p.end()) {
-      if (it->is_boolean()) d.defaultBool = it->get<bool>();
-      else if (it->is_number()) d.defaultFloat = it->get<float>(), d.defaultInt = it->get<int>();
+      if (it->is_boolean())
+        d.defaultBool = it->get<bool>();
+      else if (it->is_number())
+        d.defaultFloat = it->get<float>(), d.defaultInt = it->get<int>();
     }
     parameters.push_back(d);
   }

@@ -14,10 +14,9 @@
 // Condition modes: If, IfNot (bool/trigger), Greater, Less, Equals, NotEqual.
 // Event times are seconds into the clip. Durations are seconds.
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/reflect/JsonFields.h"
 #include "engine/reflect/Registry.h"
@@ -38,7 +37,7 @@ struct AnimatorParameterDef {
 struct AnimationEventDef {
   float time = 0.0f;  // seconds into the clip
   std::string method;
-  MethodArg arg;      // none, int, float, string or bool
+  MethodArg arg;  // none, int, float, string or bool
 };
 
 struct AnimatorStateDef {
@@ -60,7 +59,7 @@ struct AnimatorTransitionDef {
   int to = 0;
   float duration = 0.25f;  // seconds
   bool hasExitTime = false;
-  float exitTime = 1.0f;  // normalised time of the source state
+  float exitTime = 1.0f;             // normalised time of the source state
   bool canTransitionToSelf = false;  // any-state transitions only
   std::vector<AnimatorConditionDef> conditions;
 };

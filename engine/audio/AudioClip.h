@@ -5,10 +5,9 @@
 // silent one-second clip of that name, so the scene still loads.
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/reflect/JsonFields.h"
 

@@ -82,9 +82,9 @@ void AudioSource::Advance(float dt) {
     }
   }
   for (auto& s : m_oneShots) s.time += dt * rate;
-  m_oneShots.erase(std::remove_if(m_oneShots.begin(), m_oneShots.end(),
-                                  [](const OneShot& s) { return s.time >= s.clip->length(); }),
-                   m_oneShots.end());
+  m_oneShots.erase(
+      std::remove_if(m_oneShots.begin(), m_oneShots.end(), [](const OneShot& s) { return s.time >= s.clip->length(); }),
+      m_oneShots.end());
 }
 
 float AudioSource::VolumeAt(const glm::vec3& listener) const {

@@ -4,9 +4,8 @@
 // Sources stand still while AudioListener::pause is set, unless
 // ignoreListenerPause. The viewer reads the state and plays the samples.
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/Component.h"

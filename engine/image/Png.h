@@ -19,8 +19,7 @@ class Png {
   static bool DecodeGray16(const uint8_t* data, size_t size, int& width, int& height, std::vector<uint16_t>& grey,
                            std::string& err);
   static bool EncodeRGBA8(const uint8_t* rgba, int width, int height, std::vector<uint8_t>& out, std::string& err);
-  static bool EncodeGray16(const uint16_t* grey, int width, int height, std::vector<uint8_t>& out,
-                           std::string& err);
+  static bool EncodeGray16(const uint16_t* grey, int width, int height, std::vector<uint8_t>& out, std::string& err);
   static bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& err);
 };
 

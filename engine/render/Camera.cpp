@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/reflect/Registry.h"
@@ -60,7 +59,8 @@ float Camera::aspect() const { return float(pixelWidth()) / float(pixelHeight())
 
 glm::mat4 Camera::worldToCameraMatrix() const {
   if (!transform) return glm::mat4(1.0f);
-  const glm::mat4 camToWorld = glm::translate(glm::mat4(1.0f), transform->position()) * glm::mat4_cast(transform->rotation());
+  const glm::mat4 camToWorld =
+      glm::translate(glm::mat4(1.0f), transform->position()) * glm::mat4_cast(transform->rotation());
   return glm::inverse(camToWorld);
 }
 
@@ -118,7 +118,9 @@ glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& v) const {
   return glm::vec3(glm::inverse(worldToCameraMatrix()) * glm::vec4(c, 1.0f));
 }
 
-glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& s) const { return ViewportToWorldPoint(ScreenToViewportPoint(s)); }
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& s) const {
+  return ViewportToWorldPoint(ScreenToViewportPoint(s));
+}
 
 Ray Camera::ViewportPointToRay(const glm::vec3& v) const {
   const glm::vec3 nearPoint = ViewportToWorldPoint({v.x, v.y, nearClipPlane});

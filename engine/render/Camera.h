@@ -6,9 +6,8 @@
 // right-handed clip space for the viewer; game code never converts.
 #include <array>
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/render/Bounds.h"

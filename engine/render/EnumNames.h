@@ -1,10 +1,9 @@
 #pragma once
 // Scene data may give an enumeration by name ("Point") or by number.
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 namespace ke {
 

@@ -1,9 +1,8 @@
 #pragma once
 // LineRenderer: a polyline the viewer draws, with widths and colours that
 // run from the start to the end.
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/render/Renderer.h"

@@ -35,8 +35,7 @@ Color Material::GetColor(const std::string& prop) const {
 }
 
 bool Material::HasProperty(const std::string& prop) const {
-  return IsMainColor(prop) || IsMainTex(prop) || m_floats.count(prop) || m_colors.count(prop) ||
-         m_textures.count(prop);
+  return IsMainColor(prop) || IsMainTex(prop) || m_floats.count(prop) || m_colors.count(prop) || m_textures.count(prop);
 }
 
 void Material::SetTextureOffset(const std::string& prop, const glm::vec2& v) {

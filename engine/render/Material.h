@@ -7,12 +7,11 @@
 //     "mainTextureScale": [1,1], "renderQueue": 2000, "shader": "Standard",
 //     "floats": {"_Glossiness": 0.5}, "colors": {"_EmissionColor": [1,0,0,1]} }
 // Scene data names a material by asset name or defines one inline as an object.
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
-#include <string>
-
-#include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/core/Color.h"
 #include "engine/reflect/JsonFields.h"

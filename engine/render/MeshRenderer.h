@@ -4,9 +4,8 @@
 // Box (x, y, z), Sphere (diameter in x), Cylinder and Capsule (diameter in x,
 // height in y, along local Y), Plane (x by z, flat, facing +Y), Quad (x by y,
 // facing -Z).
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/render/Renderer.h"
 

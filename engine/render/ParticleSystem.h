@@ -3,10 +3,9 @@
 // simulation (each particle is its remaining life), advanced from Update by
 // game time. Module settings live in plain structs, read and written in
 // place: ps->emission.rateOverTime = 20; ps->main.startColor = Color::red().
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Color.h"
 #include "engine/reflect/JsonFields.h"
@@ -85,8 +84,7 @@ class ParticleSystem : public Component {
 
   // The with-children forms also drive ParticleSystems below this object.
   void Play(bool withChildren = true);
-  void Stop(bool withChildren = true,
-            ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
+  void Stop(bool withChildren = true, ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
   void Pause(bool withChildren = true);
   void Clear(bool withChildren = true);
   // No-argument forms for calls by name (animation events, delayed calls).
@@ -122,9 +120,9 @@ class ParticleSystem : public Component {
   void ForEach(bool withChildren, F f);
 
   std::vector<float> m_particles;
-  float m_time = 0.0f;        // since Play, excluding the start delay
+  float m_time = 0.0f;  // since Play, excluding the start delay
   float m_delayLeft = 0.0f;
-  float m_emitCarry = 0.0f;   // fractional particles owed
+  float m_emitCarry = 0.0f;  // fractional particles owed
   float m_distanceCarry = 0.0f;
   glm::vec3 m_lastPosition{0.0f};
   size_t m_nextBurst = 0;

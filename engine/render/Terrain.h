@@ -8,10 +8,9 @@
 // Awake; a bad picture logs an error and leaves a flat terrain.
 // The physics TerrainCollider reads heightField() so both see one ground.
 #include <array>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/HeightField.h"
 #include "engine/scene/Component.h"

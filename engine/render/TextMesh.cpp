@@ -22,8 +22,7 @@ bool FromJson(TextAnchor& out, const nlohmann::json& j, LoadContext&, std::strin
 
 bool FromJson(TextAlignment& out, const nlohmann::json& j, LoadContext&, std::string& err) {
   return EnumFromJson<TextAlignment>(
-      out, j, {{"Left", TextAlignment::Left}, {"Center", TextAlignment::Center}, {"Right", TextAlignment::Right}},
-      err);
+      out, j, {{"Left", TextAlignment::Left}, {"Center", TextAlignment::Center}, {"Right", TextAlignment::Right}}, err);
 }
 
 void TextMesh::Reflect() {

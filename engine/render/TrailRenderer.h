@@ -1,9 +1,8 @@
 #pragma once
 // TrailRenderer: leaves a trail of world points behind its object while
 // emitting; each point fades out after `time` seconds of game time.
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/render/Renderer.h"
