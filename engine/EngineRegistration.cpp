@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimRegistration.h"
 #include "engine/audio/AudioRegistration.h"
+#include "engine/physics/PhysicsRegistration.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/RenderRegistration.h"
 #include "engine/scene/Transform.h"
@@ -12,6 +13,7 @@ namespace ke {
 void RegisterEngineComponents() {
   Registry::Class<Component, Component>("Component");
   Registry::Class<Transform, Component>("Transform");
+  RegisterPhysicsComponents();
   RegisterRenderComponents();
   RegisterAnimComponents();
   RegisterAudioComponents();

@@ -36,6 +36,10 @@ enum HookBits : uint32_t {
   kHookBeginDrag = 1u << 9,
   kHookDrag = 1u << 10,
   kHookEndDrag = 1u << 11,
+  // Physics callbacks: the physics layer only calls components whose class
+  // overrides a trigger or collision handler.
+  kHookTriggerEvents = 1u << 12,
+  kHookCollisionEvents = 1u << 13,
 };
 constexpr int kHookListCount = 3;  // Update, FixedUpdate, LateUpdate
 
@@ -153,6 +157,16 @@ constexpr uint32_t HookMaskOf() {
   if constexpr (!std::is_same_v<decltype(&T::OnBeginDrag), P>) m |= kHookBeginDrag;
   if constexpr (!std::is_same_v<decltype(&T::OnDrag), P>) m |= kHookDrag;
   if constexpr (!std::is_same_v<decltype(&T::OnEndDrag), P>) m |= kHookEndDrag;
+  using TriggerHook = void (Component::*)(Collider*);
+  using CollisionHook = void (Component::*)(const Collision&);
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHook> ||
+                !std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook> ||
+                !std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook>)
+    m |= kHookTriggerEvents;
+  if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), CollisionHook> ||
+                !std::is_same_v<decltype(&T::OnCollisionStay), CollisionHook> ||
+                !std::is_same_v<decltype(&T::OnCollisionExit), CollisionHook>)
+    m |= kHookCollisionEvents;
   return m;
 }
 
