@@ -1,32 +1,28 @@
 #include "game/core/UIActive.h"
 
 #include "engine/reflect/Registry.h"
+#include "engine/scene/Transform.h"
 #include "engine/storage/Prefs.h"
 #include "game/core/Config.h"
+#include "game/player/CameraMove.h"
 
 namespace kv {
 
 using namespace ke;
 
-namespace {
-
-// Liveness of the camera handle without needing the camera's class.
-bool CameraAlive() {
-  const auto& life = Config::MyCamera.lifeRecord();
-  return life && life->ptr;
-}
-
-}  // namespace
-
 void UIActive::OnEnable() { SavePref(); }
 
 void UIActive::SavePref() {
-  if (!CameraAlive()) return;
+  CameraMove* camera = Config::MyCamera.get();
+  if (!camera) return;
   Prefs::SetFloat("distancekm", Config::StatDistance);
   Prefs::SetFloat("flighttime", Config::StatTimeflight);
-  // GAP (needs CameraMove, not written yet): when the camera has a target,
-  // write its world position as "lastposX", "lastposY", "lastposZ":
-  //   if (Transform* t = Config::MyCamera->target ...) { Prefs::SetFloat("lastposX", p.x); ... }
+  if (Transform* target = camera->target.get()) {
+    const glm::vec3 p = target->position();
+    Prefs::SetFloat("lastposX", p.x);
+    Prefs::SetFloat("lastposY", p.y);
+    Prefs::SetFloat("lastposZ", p.z);
+  }
   Prefs::Save();
 }
 
