@@ -45,6 +45,9 @@ class KestovanBinary : public ::testing::Test {
 };
 
 TEST_F(KestovanBinary, ScreenshotOfTheViewerSceneIsNotBlank) {
+#ifdef KESTOVAN_NO_VIEWER
+  GTEST_SKIP() << "built without the viewer";
+#endif
   if (RunCommand("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   const fs::path shot = dir / "viewer.png";
   const std::string cmd = "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x720x24' '" +
