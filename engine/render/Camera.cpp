@@ -7,6 +7,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/device/Screen.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -17,8 +18,6 @@ std::vector<Camera*>& Cameras() {
   static std::vector<Camera*> list;
   return list;
 }
-int g_screenW = 1280, g_screenH = 720;
-
 void Remove(Camera* c) {
   auto& l = Cameras();
   l.erase(std::remove(l.begin(), l.end(), c), l.end());
@@ -46,15 +45,12 @@ Camera* Camera::main() {
   return nullptr;
 }
 
-void Camera::SetScreenSize(int width, int height) {
-  g_screenW = std::max(1, width);
-  g_screenH = std::max(1, height);
-}
-int Camera::screenWidth() { return g_screenW; }
-int Camera::screenHeight() { return g_screenH; }
+void Camera::SetScreenSize(int width, int height) { Screen::SetResolution(width, height, Screen::fullScreen()); }
+int Camera::screenWidth() { return std::max(1, Screen::width()); }
+int Camera::screenHeight() { return std::max(1, Screen::height()); }
 
-int Camera::pixelWidth() const { return std::max(1, int(std::lround(rect.z * float(g_screenW)))); }
-int Camera::pixelHeight() const { return std::max(1, int(std::lround(rect.w * float(g_screenH)))); }
+int Camera::pixelWidth() const { return std::max(1, int(std::lround(rect.z * float(screenWidth())))); }
+int Camera::pixelHeight() const { return std::max(1, int(std::lround(rect.w * float(screenHeight())))); }
 float Camera::aspect() const { return float(pixelWidth()) / float(pixelHeight()); }
 
 glm::mat4 Camera::worldToCameraMatrix() const {
@@ -93,13 +89,13 @@ glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
 }
 
 glm::vec3 Camera::ViewportToScreenPoint(const glm::vec3& v) const {
-  return {rect.x * float(g_screenW) + v.x * float(pixelWidth()), rect.y * float(g_screenH) + v.y * float(pixelHeight()),
-          v.z};
+  return {rect.x * float(screenWidth()) + v.x * float(pixelWidth()),
+          rect.y * float(screenHeight()) + v.y * float(pixelHeight()), v.z};
 }
 
 glm::vec3 Camera::ScreenToViewportPoint(const glm::vec3& s) const {
-  return {(s.x - rect.x * float(g_screenW)) / float(pixelWidth()),
-          (s.y - rect.y * float(g_screenH)) / float(pixelHeight()), s.z};
+  return {(s.x - rect.x * float(screenWidth())) / float(pixelWidth()),
+          (s.y - rect.y * float(screenHeight())) / float(pixelHeight()), s.z};
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {

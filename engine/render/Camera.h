@@ -46,8 +46,8 @@ class Camera : public Component {
   static const std::vector<Camera*>& allCameras();
   static int allCamerasCount() { return int(allCameras().size()); }
 
-  // Screen size in pixels the cameras render to (the viewer sets the
-  // window's size; headless runs keep 1280x720).
+  // Screen size in pixels the cameras render to: ke::Screen's (the viewer
+  // sets the window's size; headless runs keep 1280x720).
   static void SetScreenSize(int width, int height);
   static int screenWidth();
   static int screenHeight();

@@ -1,5 +1,6 @@
 #include "engine/render/RenderRegistration.h"
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LensFlare.h"
 #include "engine/render/Light.h"
@@ -26,6 +27,15 @@ void RegisterRenderComponents() {
   ParticleSystem::Reflect();
   Terrain::Reflect();
   TextMesh::Reflect();
+  // A box collider added without a size takes its object's mesh box.
+  BoxCollider::localBoundsSource = [](const GameObject* go, glm::vec3& center, glm::vec3& size) {
+    const MeshRenderer* r = go ? go->GetComponent<MeshRenderer>() : nullptr;
+    if (!r) return false;
+    const Bounds b = r->localBounds();
+    center = b.center;
+    size = b.size;
+    return true;
+  };
 }
 
 }  // namespace ke

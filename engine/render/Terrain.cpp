@@ -72,6 +72,12 @@ void Terrain::Awake() {
     else
       Log::Error("terrain splat map load failed", splatmap + ": " + err);
   }
+  ShareWithCollider();
+}
+
+void Terrain::ShareWithCollider() {
+  if (!gameObject || !m_heights.valid()) return;
+  if (auto* c = gameObject->GetComponent<TerrainCollider>()) c->SetHeightField(m_heights);
 }
 
 void Terrain::OnEnable() {
@@ -85,6 +91,7 @@ const std::vector<Terrain*>& Terrain::activeTerrains() { return Terrains(); }
 void Terrain::SetHeightField(HeightField field) {
   m_heights = std::move(field);
   m_heights.size = size;
+  ShareWithCollider();
 }
 
 glm::vec3 Terrain::GetPosition() const { return transform ? transform->position() : glm::vec3(0.0f); }

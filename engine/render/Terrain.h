@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/HeightField.h"
+#include "engine/physics/TerrainCollider.h"
 #include "engine/scene/Component.h"
 
 namespace ke {
@@ -24,7 +25,7 @@ struct SplatWeights {
   int Dominant() const;
 };
 
-class Terrain : public Component {
+class Terrain : public Component, public HeightFieldProvider {
  public:
   Terrain() = default;
   Terrain(const Terrain& o);
@@ -49,7 +50,9 @@ class Terrain : public Component {
   int treeInstanceCount = 0;
 
   const HeightField& heightField() const { return m_heights; }
+  const HeightField* GetHeightField() const override { return &m_heights; }
   // Replaces the heights (tests, generated ground); size comes from `size`.
+  // A TerrainCollider on the same object gets the new heights too.
   void SetHeightField(HeightField field);
   // Height in metres above the terrain's position at world (x, z), clamped
   // to the edges; the world height is this plus position().y.
@@ -75,6 +78,7 @@ class Terrain : public Component {
   static bool LoadHeightmap(const std::string& assetPath, const glm::vec3& size, HeightField& out);
 
  private:
+  void ShareWithCollider();
   HeightField m_heights;
   int m_splatWidth = 0, m_splatHeight = 0;
   std::vector<uint8_t> m_splat;

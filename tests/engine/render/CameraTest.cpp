@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Transform.h"
@@ -175,6 +176,13 @@ TEST_F(CameraTest, MeshBoundsFollowTheTransform) {
   ExpectNear(r->bounds().size, {2, 2, 2});
   r->SetMesh("trees/Pine");
   EXPECT_EQ(r->primitive(), ke::PrimitiveType::MeshAsset);
+
+  // A box collider added without a size takes the mesh's own box.
+  r->SetMesh("Box");
+  r->center = {0, 2, 0};
+  auto* box = r->gameObject->AddComponent<ke::BoxCollider>();
+  ExpectNear(box->size, {2, 4, 6});
+  ExpectNear(box->center, {0, 2, 0});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/image/Png.h"
+#include "engine/physics/TerrainCollider.h"
 #include "engine/render/Terrain.h"
 #include "engine/scene/Transform.h"
 #include "tests/support/EngineFixture.h"
@@ -70,6 +71,26 @@ TEST_F(TerrainTest, SampleHeightFromASixteenBitPicture) {
   EXPECT_EQ(ke::Terrain::activeTerrain(), t);
   t->SetEnabled(false);
   EXPECT_EQ(ke::Terrain::activeTerrain(), nullptr);
+}
+
+TEST_F(TerrainTest, ThePhysicsGroundGetsTheSameHeights) {
+  ke::GameObject* go = Make("Ground");
+  go->SetActive(false);
+  auto* t = go->AddComponent<ke::Terrain>();
+  auto* collider = go->AddComponent<ke::TerrainCollider>();
+  t->heightmap = "terrain/h.png";
+  t->size = {20, 10, 20};
+  go->SetActive(true);
+  EXPECT_EQ(collider->heightField().width, 3);
+  EXPECT_EQ(collider->heightField().heights, t->heightField().heights);
+  EXPECT_EQ(collider->heightField().size, glm::vec3(20, 10, 20));
+
+  ke::HeightField flat;
+  flat.width = flat.depth = 2;
+  flat.heights = {0.5f, 0.5f, 0.5f, 0.5f};
+  t->SetHeightField(flat);
+  EXPECT_EQ(collider->heightField().width, 2);
+  EXPECT_NEAR(t->SampleHeight({7, 0, 7}), 5.0f, 1e-4f);
 }
 
 TEST_F(TerrainTest, SplatWeightsNameTheLayers) {
