@@ -8,6 +8,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Transform.h"
 #include "game/core/MissionLinks.h"
+#include "game/core/MissionOne.h"
 #include "game/player/Character.h"
 #include "game/player/CtrlCenterPad.h"
 #include "game/player/CtrlPadCarX.h"
@@ -251,7 +252,11 @@ ke::GameObject* ControlManager::CreateNewVehicle(SpawnOne* spawn, VehicleOne* ve
     ke::GameObject* root = model->VehicleRoot();
     if (root && !root->IsDestroyPending()) ke::Object::Destroy(root);
   }
-  return SpawnOne::PlaceVehicle(*spawn, *vehicle);
+  ke::GameObject* created = SpawnOne::PlaceVehicle(*spawn, *vehicle);
+  // Only a mission that is offered right now rides with the vehicle.
+  VehiclePhysics* model = SpawnOne::ModelOf(created);
+  if (model && spawn->myMission && !spawn->myMission->isAvailable) model->CurrentMission = nullptr;
+  return created;
 }
 
 void ControlManager::SetVehicleType() {

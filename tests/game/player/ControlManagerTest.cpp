@@ -8,18 +8,24 @@
 #include "engine/input/Input.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/ui/PointerEventData.h"
 #include "game/core/Config.h"
 #include "game/core/MissionLinks.h"
+#include "game/core/MissionOne.h"
 #include "game/missions/OnePoliceMission.h"
 #include "game/missions/PoliceMissionManager.h"
 #include "game/player/CameraMove.h"
 #include "game/player/Character.h"
 #include "game/player/ControlManager.h"
+#include "game/player/ControlSettings.h"
+#include "game/player/CtrlCenterPad.h"
 #include "game/player/CtrlPadCarX.h"
+#include "game/player/CtrlPadCarY.h"
 #include "game/player/CtrlPadXY.h"
 #include "game/player/CtrlSteerWheel.h"
 #include "game/player/InputClavier.h"
 #include "game/player/InputGyro.h"
+#include "game/player/MyControl.h"
 #include "game/player/PlayerMove.h"
 #include "game/vehicles/SpawnOne.h"
 #include "game/vehicles/VehicleOneCar.h"
@@ -435,6 +441,83 @@ TEST_F(ControlManagerSpawnTest, RemovingTheLastCarLeavesTheOfficerBehind) {
   EXPECT_FALSE(hub->MyCar);
   ASSERT_TRUE(Config::MyCharacterGO);
   EXPECT_EQ(officer->transform->parent(), nullptr);
+}
+
+TEST_F(ControlManagerSpawnTest, OnlyAnOfferedMissionRidesWithTheVehicle) {
+  auto* mission = ke::GameObject::Find("Spot")->AddComponent<kv::MissionOne>();
+  spot->myMission = mission;
+  for (bool available : {false, true}) {
+    mission->isAvailable = available;
+    kv::VehiclePhysics* model = kv::SpawnOne::ModelOf(hub->CreateNewVehicle(spot, record));
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->CurrentMission.get(), available ? mission : nullptr) << available;
+    Step(1);
+  }
+}
+
+TEST_F(ControlManagerTest, TouchPadAxesFromTheLowerLeftSquare) {
+  auto* pad = Make("Pad")->AddComponent<kv::MyControl>();
+  struct Case {
+    glm::vec2 at;
+    float x, y;
+  } cases[] = {{{150, 150}, 0, 0}, {{300, 0}, 1, -1}, {{75, 225}, -0.5f, 0.5f}};
+  ke::PointerEventData e;
+  for (const Case& c : cases) {
+    e.position = c.at;
+    pad->OnDrag(e);
+    EXPECT_FLOAT_EQ(pad->axeX, c.x);
+    EXPECT_FLOAT_EQ(pad->axeY, c.y);
+  }
+  pad->OnPointerUp(e);
+  EXPECT_EQ(pad->axeX, 0.0f);
+  EXPECT_EQ(pad->axeY, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The play scene's control rig as scene data builds it: the keyboard drives
+// whatever is controlled.
+class ControlsTemplateTest : public kt::EngineTest {
+ protected:
+  void SetUp() override {
+    kt::EngineTest::SetUp();
+    Config::ResetForTests();
+    kv::MissionLinks::ResetForTests();
+    ke::Input::ResetForTests();
+  }
+  void TearDown() override {
+    ke::Input::ResetForTests();
+    kv::MissionLinks::ResetForTests();
+    kt::EngineTest::TearDown();
+  }
+};
+
+TEST_F(ControlsTemplateTest, KeyboardDrivesTheControlledCar) {
+  ASSERT_TRUE(ke::Instantiate("player/Controls"));
+  kv::ControlManager* hub = Config::MyControl.get();
+  ASSERT_TRUE(hub);
+  EXPECT_TRUE(Config::MyControlSetting);
+  EXPECT_TRUE(hub->ctrlCenterPad && hub->ctrlGazCar && hub->ctrlTurnHeli && hub->CanvasCarControl && hub->goNosButton);
+  Make("Officer")->AddComponent<kv::Character>();
+  Step(1);
+  EXPECT_EQ(Config::Step, 5);
+  ASSERT_TRUE(hub->inClavier && hub->inClavier->ctrlGazCar);
+
+  kt::RecordingVehicle* car = kt::MakeVehicle("Car", 100);
+  hub->ChangeControl(PC::Car, false, car);
+  EXPECT_TRUE(hub->CanvasAllControl->activeInHierarchy());
+  EXPECT_TRUE(hub->ctrlGazCar->gameObject->activeInHierarchy());
+  ke::Input::SetAxisOverride("Vertical", 1.0f);
+  ke::Input::SetAxisOverride("Horizontal", -1.0f);
+  Step(1);
+  EXPECT_EQ(Config::Step, 1) << "the first throttle starts play";
+  EXPECT_EQ(car->Last("Break"), 0.0f);
+  EXPECT_EQ(car->Count("Motor"), 0);
+  Step(1);
+  EXPECT_EQ(car->Last("Motor"), 1.0f);
+  EXPECT_NEAR(car->Last("Steer"), -0.7f, 1e-5f);
 }
 
 }  // namespace
