@@ -12,6 +12,7 @@
 // objects it shows and hides; owners of the other singletons it calls are
 // reached through Config and tested for presence before use.
 #include <array>
+#include <functional>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -127,6 +128,22 @@ class ControlManager : public ke::Component {
   ke::Ref<VehiclePhysics> MyBoat;
   ke::Ref<ke::GameObject> MyParaglider;
   ke::Ref<InputClavier> inClavier;
+
+  // Hooks the quality manager and the vehicle chooser install when they are
+  // created; an empty hook does nothing.
+  // ManageQuality.SetFTSParameters: traffic amount, maximum distance and
+  // offset for the new kind (the close range is the quality level's).
+  static inline std::function<void(int cars, float maxDistance, float offset)> SetFTSParameters;
+  // Reads and clears the chooser's CharacterCannotControl flag (the officer
+  // is walking to a chosen vehicle, so his controls stay hidden).
+  static inline std::function<bool()> TakeCharacterCannotControl;
+  // The traffic settings for a control kind, as passed to SetFTSParameters.
+  struct Traffic {
+    int cars;
+    float maxDistance;
+    float offset;
+  };
+  static Traffic TrafficFor(Config::PlayerControlEnum kind);
 
   // Config::PadMode as the controls read it: 0 tilt, 1 buttons, 2 wheel; a
   // stored value outside 0..2 steers with the buttons.

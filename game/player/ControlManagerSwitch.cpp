@@ -126,6 +126,11 @@ void ControlManager::Reflect() {
       .Method("OnBackKey", &ControlManager::OnBackKey);
 }
 
+ControlManager::Traffic ControlManager::TrafficFor(PC kind) {
+  if (kind == PC::Airplane || kind == PC::Helicopter) return {16, 350.0f, 40.0f};
+  return {10, 170.0f, 20.0f};
+}
+
 ke::Ref<VehiclePhysics>* ControlManager::SlotOf(PC kind) {
   switch (kind) {
     case PC::Car:
@@ -163,8 +168,10 @@ void ControlManager::ChangeControl(PC NewControl, bool init, VehiclePhysics* new
   const PC old = Config::PlayerControl;
   Config::PlayerControl = NewControl;
   HideAllControlSets();
-  // Traffic density per kind belongs to the quality manager; it reads the
-  // controlled kind when it applies its settings.
+  if (SetFTSParameters) {
+    const Traffic t = TrafficFor(NewControl);
+    SetFTSParameters(t.cars, t.maxDistance, t.offset);
+  }
   SetWaterTrigger(true);
   SetWaterRiverOffsetY(0.0f);
 
@@ -219,9 +226,13 @@ void ControlManager::TakeControl(PC old, VehiclePhysics* newVehicle) {
       Show(CanvasCharacterControl, true);
       if (Character* officer = Config::MyCharacter.get()) officer->InputChangeControl(true);
       // Out of a car the controls wait for the door animation; out of the
-      // others a moment. The chooser's "cannot control" flag (the officer is
-      // walking to a chosen vehicle) is not reachable yet, so it never holds them back.
-      Invoke("ActiveControl", old == PC::Car ? 1.9f : 0.3f);
+      // others a moment; while the officer walks to a chosen vehicle, not at all.
+      if (old == PC::Car) {
+        Invoke("ActiveControl", 1.9f);
+      } else {
+        const bool walkingToVehicle = TakeCharacterCannotControl && TakeCharacterCannotControl();
+        if (!walkingToVehicle) Invoke("ActiveControl", 0.3f);
+      }
       SetWaterRiverOffsetY(-0.2f);
       break;
     }

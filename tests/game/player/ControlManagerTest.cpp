@@ -44,6 +44,8 @@ class ControlManagerTest : public kt::EngineTest {
     Config::ResetForTests();
     kv::MissionLinks::ResetForTests();
     ke::Input::ResetForTests();
+    kv::ControlManager::SetFTSParameters = nullptr;
+    kv::ControlManager::TakeCharacterCannotControl = nullptr;
     ke::GameObject* control = Make("Control");
     hub = control->AddComponent<kv::ControlManager>();
     control->AddComponent<kv::PlayerMove>();
@@ -74,6 +76,8 @@ class ControlManagerTest : public kt::EngineTest {
     Simulate(0.5f);
   }
   void TearDown() override {
+    kv::ControlManager::SetFTSParameters = nullptr;
+    kv::ControlManager::TakeCharacterCannotControl = nullptr;
     ke::Input::ResetForTests();
     kv::MissionLinks::ResetForTests();
     kt::EngineTest::TearDown();
@@ -145,6 +149,44 @@ TEST_F(ControlManagerTest, ControlPassesBetweenOfficerAndEachKind) {
     Simulate(0.2f);
     EXPECT_TRUE(all->activeSelf()) << int(c.kind);
   }
+}
+
+TEST_F(ControlManagerTest, TrafficFollowsTheControlledKind) {
+  kv::ControlManager::Traffic got{};
+  kv::ControlManager::SetFTSParameters = [&](int cars, float dist, float offset) { got = {cars, dist, offset}; };
+  struct Case {
+    PC kind;
+    int id;
+    int cars;
+    float dist, offset;
+  } cases[] = {{PC::Airplane, 0, 16, 350, 40},  {PC::Character, 0, 10, 170, 20}, {PC::Helicopter, 200, 16, 350, 40},
+               {PC::Character, 0, 10, 170, 20}, {PC::Car, 100, 10, 170, 20},     {PC::Character, 0, 10, 170, 20},
+               {PC::Boat, 300, 10, 170, 20}};
+  for (const Case& c : cases) {
+    got = {};
+    hub->ChangeControl(c.kind, false, c.kind == PC::Character ? nullptr : kt::MakeVehicle("V", c.id));
+    EXPECT_EQ(got.cars, c.cars) << int(c.kind);
+    EXPECT_EQ(got.maxDistance, c.dist) << int(c.kind);
+    EXPECT_EQ(got.offset, c.offset) << int(c.kind);
+  }
+}
+
+TEST_F(ControlManagerTest, WalkingToAChosenVehicleKeepsTheOfficersControlsHidden) {
+  bool flag = true;
+  kv::ControlManager::TakeCharacterCannotControl = [&] {
+    const bool was = flag;
+    flag = false;
+    return was;
+  };
+  hub->ChangeControl(PC::Airplane, false, kt::MakeVehicle("Plane", 0));
+  hub->ChangeControl(PC::Character, false, nullptr);
+  Simulate(1.0f);
+  EXPECT_FALSE(all->activeSelf());
+  EXPECT_FALSE(flag) << "the flag is cleared";
+  hub->ChangeControl(PC::Helicopter, false, kt::MakeVehicle("Heli", 200));
+  hub->ChangeControl(PC::Character, false, nullptr);
+  Simulate(0.4f);
+  EXPECT_TRUE(all->activeSelf());
 }
 
 TEST_F(ControlManagerTest, AirplaneAndHelicopterStartWithTheirDefaultButtons) {
