@@ -29,6 +29,7 @@ Collider* ResolveCollider(const btCollisionObject* obj, int childIndex) {
 
 void PhysicsWorld::GatherContacts() {
   m_points.clear();
+  m_keys.clear();
   btDispatcher& d = m_bt->dispatcher;
   const int n = d.getNumManifolds();
   for (int i = 0; i < n; ++i) {
@@ -43,33 +44,34 @@ void PhysicsWorld::GatherContacts() {
       Collider* c0 = ResolveCollider(o0, pt.m_index0);
       Collider* c1 = ResolveCollider(o1, pt.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
-      PointRec r;
+      const uint64_t id0 = c0->GetInstanceID(), id1 = c1->GetInstanceID();
+      const bool swap = id1 < id0;
       const glm::vec3 nB = ToGlm(pt.m_normalWorldOnB);  // from body1 toward body0
-      const bool swap = c1->GetInstanceID() < c0->GetInstanceID();
+      PointRec r;
       r.a = swap ? c1 : c0;
       r.b = swap ? c0 : c1;
-      r.idA = r.a->GetInstanceID();
-      r.idB = r.b->GetInstanceID();
-      r.trigger = c0->state()->trigger || c1->state()->trigger;
       r.normal = swap ? -nB : nB;
       r.point = 0.5f * (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB()));
       r.separation = float(pt.getDistance());
       r.impulse = float(pt.getAppliedImpulse());
+      m_keys.push_back({swap ? id1 : id0, swap ? id0 : id1, uint32_t(m_points.size())});
       m_points.push_back(r);
     }
   }
-  std::stable_sort(m_points.begin(), m_points.end(),
-                   [](const PointRec& x, const PointRec& y) { return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB; });
+  std::sort(m_keys.begin(), m_keys.end());
+  m_order.resize(m_keys.size());
   m_nextPairs.clear();
-  for (uint32_t i = 0; i < m_points.size();) {
+  for (uint32_t i = 0; i < m_keys.size();) {
     uint32_t k = i;
-    while (k < m_points.size() && m_points[k].idA == m_points[i].idA && m_points[k].idB == m_points[i].idB) ++k;
+    for (; k < m_keys.size() && m_keys[k].idA == m_keys[i].idA && m_keys[k].idB == m_keys[i].idB; ++k)
+      m_order[k] = m_keys[k].index;
+    const PointRec& first = m_points[m_keys[i].index];
     Pair p;
-    p.idA = m_points[i].idA;
-    p.idB = m_points[i].idB;
-    p.a = Ref<Collider>(m_points[i].a);
-    p.b = Ref<Collider>(m_points[i].b);
-    p.trigger = m_points[i].trigger;
+    p.idA = m_keys[i].idA;
+    p.idB = m_keys[i].idB;
+    p.a = first.a;
+    p.b = first.b;
+    p.trigger = first.a->state()->trigger || first.b->state()->trigger;
     p.first = i;
     p.count = k - i;
     m_nextPairs.push_back(p);
@@ -79,18 +81,25 @@ void PhysicsWorld::GatherContacts() {
   m_events.clear();
   size_t i = 0, j = 0;
   while (i < m_pairs.size() || j < m_nextPairs.size()) {
+    Event e;
     if (j >= m_nextPairs.size() || (i < m_pairs.size() && m_pairs[i] < m_nextPairs[j])) {
-      m_events.push_back({Phase::Exit, m_pairs[i++]});
-      m_events.back().pair.count = 0;
+      e.phase = Phase::Exit;
+      e.pair = m_pairs[i++];
+      e.pair.count = 0;
     } else if (i >= m_pairs.size() || m_nextPairs[j] < m_pairs[i]) {
-      m_events.push_back({Phase::Enter, m_nextPairs[j++]});
+      e.phase = Phase::Enter;
+      e.pair = m_nextPairs[j++];
     } else {
-      m_events.push_back({Phase::Stay, m_nextPairs[j++]});
+      e.phase = Phase::Stay;
+      e.pair = m_nextPairs[j++];
       ++i;
     }
+    m_events.push_back(std::move(e));
   }
   m_pairs.swap(m_nextPairs);
 }
+
+bool PhysicsWorld::Event::Alive() const { return !dead && (!guarded || (ra && rb)); }
 
 void PhysicsWorld::DispatchEvents() {
   ++m_dispatching;
@@ -100,14 +109,25 @@ void PhysicsWorld::DispatchEvents() {
   FlushPendingExits();
 }
 
+void PhysicsWorld::MarkEventsDead(const Collider* c) {
+  for (Event& e : m_events)
+    if (e.pair.a == c || e.pair.b == c) e.dead = true;
+}
+
 void PhysicsWorld::EndPairsOf(const Collider* c) {
+  MarkEventsDead(c);
   size_t w = 0;
   for (size_t i = 0; i < m_pairs.size(); ++i) {
     Pair& p = m_pairs[i];
-    if (p.a.get() == c || p.b.get() == c) {
-      Event e{Phase::Exit, p};
+    if (p.a == c || p.b == c) {
+      Event e;
+      e.phase = Phase::Exit;
+      e.pair = p;
       e.pair.count = 0;
-      m_pendingExits.push_back(e);
+      e.guarded = true;
+      e.ra = Ref<Collider>(p.a);
+      e.rb = Ref<Collider>(p.b);
+      m_pendingExits.push_back(std::move(e));
     } else {
       m_pairs[w++] = p;
     }
@@ -127,15 +147,9 @@ void PhysicsWorld::FlushPendingExits() {
 }
 
 void PhysicsWorld::Deliver(const Event& e) {
-  Collider* a = e.pair.a.get();
-  Collider* b = e.pair.b.get();
-  if (!a || !b) return;
-  if (e.phase != Phase::Exit) {
-    // Removed by an earlier callback of this pass: its exit is on the way.
-    if (!a->state() || !a->state()->registered || !b->state() || !b->state()->registered) return;
-  }
-  if (!SendSide(e.phase, e.pair, true)) return;
-  SendSide(e.phase, e.pair, false);
+  if (!e.Alive()) return;
+  if (!SendSide(e, true)) return;
+  SendSide(e, false);
 }
 
 namespace {
@@ -145,16 +159,21 @@ glm::vec3 PreVelocityOf(const Collider* c) {
 }
 }  // namespace
 
-bool PhysicsWorld::SendSide(Phase phase, const Pair& pair, bool sideA) {
-  Collider* self = sideA ? pair.a.get() : pair.b.get();
-  Collider* other = sideA ? pair.b.get() : pair.a.get();
+bool PhysicsWorld::SendSide(const Event& e, bool sideA) {
+  const Pair& pair = e.pair;
+  const Phase phase = e.phase;
+  Collider* self = sideA ? pair.a : pair.b;
+  Collider* other = sideA ? pair.b : pair.a;
   m_receivers.clear();
   Rigidbody* selfBody = self->attachedRigidbody();
   GameObject* objs[2] = {self->gameObject, selfBody ? selfBody->gameObject : nullptr};
   if (objs[1] == objs[0]) objs[1] = nullptr;
   const uint32_t need = pair.trigger ? kHookTriggerEvents : kHookCollisionEvents;
   for (GameObject* go : objs) {
-    if (!go || !go->activeInHierarchy() || go->IsDestroyPending()) continue;
+    if (!go) continue;
+    bool any = false;
+    for (auto& c : go->components()) any = any || (c->hookMask() & need);
+    if (!any || !go->activeInHierarchy() || go->IsDestroyPending()) continue;
     for (auto& c : go->components())
       if (c->hookMask() & need) m_receivers.push_back(Ref<Component>(c.get()));
   }
@@ -170,7 +189,7 @@ bool PhysicsWorld::SendSide(Phase phase, const Pair& pair, bool sideA) {
         c->OnTriggerStay(other);
       else
         c->OnTriggerExit(other);
-      if (!pair.a || !pair.b) return false;
+      if (!e.Alive()) return false;
     }
     return true;
   }
@@ -186,7 +205,7 @@ bool PhysicsWorld::SendSide(Phase phase, const Pair& pair, bool sideA) {
   col.impulse = glm::vec3(0.0f);
   const float sign = sideA ? 1.0f : -1.0f;
   for (uint32_t i = pair.first; i < pair.first + pair.count; ++i) {
-    const PointRec& p = m_points[i];
+    const PointRec& p = m_points[m_order[i]];
     ContactPoint cp;
     cp.point = p.point;
     cp.normal = sign * p.normal;
@@ -206,7 +225,7 @@ bool PhysicsWorld::SendSide(Phase phase, const Pair& pair, bool sideA) {
       c->OnCollisionStay(col);
     else
       c->OnCollisionExit(col);
-    if (!pair.a || !pair.b) return false;
+    if (!e.Alive()) return false;
   }
   return true;
 }

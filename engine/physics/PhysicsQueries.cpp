@@ -141,9 +141,14 @@ bool Direction(const glm::vec3& dir, glm::vec3& unit) {
 
 bool PhysicsWorld::RaycastClosest(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, int layerMask,
                                   bool hitTriggers, RaycastHit& hit, const Rigidbody* exclude) {
+  SyncPending();
+  return RaycastNow(origin, dir, maxDistance, layerMask, hitTriggers, hit, exclude);
+}
+
+bool PhysicsWorld::RaycastNow(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, int layerMask,
+                              bool hitTriggers, RaycastHit& hit, const Rigidbody* exclude) {
   glm::vec3 unit;
   if (!Direction(dir, unit) || !(maxDistance > 0.0f)) return false;
-  SyncPending();
   const float length = std::min(maxDistance, kMaxQueryDistance);
   RayCallback cb;
   cb.filter = QueryFilter{layerMask, hitTriggers, exclude};

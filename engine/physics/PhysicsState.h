@@ -63,6 +63,7 @@ struct BodyState {
   int constraints = -1;
   int layer = -1;
   int detection = -1;
+  float sleep = -1.0f;
   bool hasTargetPosition = false, hasTargetRotation = false;
   glm::vec3 targetPosition{0.0f};
   glm::quat targetRotation{1, 0, 0, 0};

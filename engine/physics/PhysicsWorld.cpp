@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/physics/BulletMath.h"
@@ -157,9 +158,9 @@ void PhysicsWorld::RemoveCollider(Collider* c, bool quiet) {
   st->world = nullptr;
   m_colliders.erase(std::remove(m_colliders.begin(), m_colliders.end(), c), m_colliders.end());
   if (quiet) {
-    m_pairs.erase(
-        std::remove_if(m_pairs.begin(), m_pairs.end(), [c](const Pair& p) { return p.a.get() == c || p.b.get() == c; }),
-        m_pairs.end());
+    m_pairs.erase(std::remove_if(m_pairs.begin(), m_pairs.end(), [c](const Pair& p) { return p.a == c || p.b == c; }),
+                  m_pairs.end());
+    MarkEventsDead(c);
   } else {
     EndPairsOf(c);
     FlushPendingExits();
@@ -285,7 +286,6 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
   st.rb->setFlags(st.rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
   st.rb->setGravity(btVector3(0, 0, 0));
   st.rb->setDamping(0, 0);
-  st.rb->setSleepingThresholds(0.05f, 0.05f);
   st.rb->setCollisionFlags(st.rb->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
   st.mass = -1.0f;
   st.layer = -1;
@@ -416,6 +416,12 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody* rb) {
     b.setLinearFactor(LinearFactor(st.constraints));
     b.setAngularFactor(AngularFactor(st.constraints));
   }
+  if (st.sleep != rb->sleepThreshold) {
+    // Energy per unit mass e = v^2 / 2: the speed (and spin) below which it may sleep.
+    st.sleep = rb->sleepThreshold;
+    const float v = std::sqrt(2.0f * std::max(0.0f, rb->sleepThreshold));
+    b.setSleepingThresholds(v, v);
+  }
   st.detection = int(rb->collisionDetectionMode);
   if (rb->collisionDetectionMode != CollisionDetectionMode::Discrete) {
     btVector3 mn, mx;
@@ -531,7 +537,7 @@ void PhysicsWorld::CheckChanges() {
   for (Rigidbody* rb : m_bodies) {
     BodyState& st = *rb->state();
     if (st.mass != rb->mass || st.kinematic != rb->isKinematic || st.constraints != int(rb->constraints) ||
-        st.layer != LayerOf(rb) || st.detection != int(rb->collisionDetectionMode)) {
+        st.layer != LayerOf(rb) || st.detection != int(rb->collisionDetectionMode) || st.sleep != rb->sleepThreshold) {
       if (st.kinematic != rb->isKinematic || st.layer != LayerOf(rb))
         for (Collider* c : st.solids) EndPairsOf(c);
       ApplyBodySettings(rb);

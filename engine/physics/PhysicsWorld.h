@@ -65,6 +65,9 @@ class PhysicsWorld : public SceneSystem {
   // Queries on this world. `exclude` (may be null) is skipped.
   bool RaycastClosest(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, int layerMask, bool hitTriggers,
                       RaycastHit& hit, const Rigidbody* exclude = nullptr);
+  // RaycastClosest without the sync (inside the step, where all is in place).
+  bool RaycastNow(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, int layerMask, bool hitTriggers,
+                  RaycastHit& hit, const Rigidbody* exclude);
   void RaycastAll(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, int layerMask, bool hitTriggers,
                   std::vector<RaycastHit>& out);
   bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& dir, float maxDistance, int layerMask,
@@ -79,25 +82,39 @@ class PhysicsWorld : public SceneSystem {
   Scene& scene() const { return m_scene; }
 
  private:
+  // Colliders in a pair are registered: removal ends the pair first, so raw
+  // pointers are safe outside callbacks.
   struct Pair {
     uint64_t idA = 0, idB = 0;  // idA < idB
-    Ref<Collider> a, b;
+    Collider* a = nullptr;
+    Collider* b = nullptr;
     bool trigger = false;
-    uint32_t first = 0, count = 0;  // range in m_points
+    uint32_t first = 0, count = 0;  // range in m_order
     bool operator<(const Pair& o) const { return idA != o.idA ? idA < o.idA : idB < o.idB; }
   };
   struct PointRec {
-    uint64_t idA, idB;
     Collider* a;
     Collider* b;
-    bool trigger;
     glm::vec3 point, normal;  // normal points from b toward a
     float separation, impulse;
   };
+  struct PointKey {
+    uint64_t idA, idB;
+    uint32_t index;  // into m_points; also the tie-break, so the order is stable
+    bool operator<(const PointKey& o) const {
+      return idA != o.idA ? idA < o.idA : idB != o.idB ? idB < o.idB : index < o.index;
+    }
+  };
   enum class Phase { Enter, Stay, Exit };
+  // During a dispatch a callback may remove a collider: its events are marked
+  // dead. Exits raised by removal hold handles, since they are delivered later.
   struct Event {
     Phase phase;
     Pair pair;
+    bool dead = false;
+    bool guarded = false;
+    Ref<Collider> ra, rb;
+    bool Alive() const;
   };
 
   void Attach(Collider* c, Rigidbody* owner);
@@ -122,7 +139,8 @@ class PhysicsWorld : public SceneSystem {
   void EndPairsOf(const Collider* c);
   void FlushPendingExits();
   void Deliver(const Event& e);
-  bool SendSide(Phase phase, const Pair& pair, bool sideA);
+  bool SendSide(const Event& e, bool sideA);
+  void MarkEventsDead(const Collider* c);
 
   Scene& m_scene;
   std::unique_ptr<BulletContext> m_bt;
@@ -138,6 +156,8 @@ class PhysicsWorld : public SceneSystem {
   std::vector<Pair> m_pairs;
   std::vector<Pair> m_nextPairs;
   std::vector<PointRec> m_points;
+  std::vector<PointKey> m_keys;
+  std::vector<uint32_t> m_order;  // m_points indices grouped by pair
   std::vector<Event> m_events;
   std::vector<Event> m_pendingExits;
   int m_dispatching = 0;

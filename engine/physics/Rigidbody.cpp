@@ -23,6 +23,7 @@ Rigidbody::Rigidbody(const Rigidbody& o)
       constraints(o.constraints),
       collisionDetectionMode(o.collisionDetectionMode),
       maxAngularVelocity(o.maxAngularVelocity),
+      sleepThreshold(o.sleepThreshold),
       interpolation(o.interpolation) {
   if (o.m_state && o.m_state->comSet) {
     EnsureState().com = o.m_state->com;
@@ -226,6 +227,7 @@ void Rigidbody::Reflect() {
       .Field("constraints", &Rigidbody::constraints)
       .Field("collisionDetectionMode", &Rigidbody::collisionDetectionMode)
       .Field("maxAngularVelocity", &Rigidbody::maxAngularVelocity)
+      .Field("sleepThreshold", &Rigidbody::sleepThreshold)
       .Field("interpolation", &Rigidbody::interpolation)
       .Method("WakeUp", &Rigidbody::WakeUp)
       .Method("Sleep", &Rigidbody::Sleep);

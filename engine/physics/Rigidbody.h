@@ -32,7 +32,9 @@ class Rigidbody : public Component {
   RigidbodyConstraints constraints = RigidbodyConstraints::None;
   CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
   float maxAngularVelocity = 7.0f;  // rad/s
-  int interpolation = 0;            // accepted from data; poses are written once per step
+  // Mass-normalised kinetic energy below which the body may sleep; 0 never sleeps.
+  float sleepThreshold = 0.005f;
+  int interpolation = 0;  // accepted from data; poses are written once per step
 
   glm::vec3 velocity() const;
   void SetVelocity(const glm::vec3& v);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsState.h"
@@ -72,8 +73,11 @@ void WheelCollider::PhysicsStep(float dt) {
   const float r = std::max(0.01f, radius);
   const float inertia = std::max(0.01f, 0.5f * mass * r * r);
   const float susp = std::max(0.0f, suspensionDistance);
-  const glm::vec3 up = transform->up();
-  const glm::vec3 origin = transform->TransformPoint(center);
+  // One walk up the hierarchy for the wheel's pose.
+  const glm::mat4 m = transform->localToWorldMatrix();
+  const glm::vec3 up = glm::normalize(glm::vec3(m[1]));
+  const glm::vec3 forward = glm::normalize(glm::vec3(m[2]));
+  const glm::vec3 origin = glm::vec3(m * glm::vec4(center, 1.0f));
   const float reach = susp + r;
 
   // Drive and brake act on the wheel's spin whether or not it touches.
@@ -84,7 +88,7 @@ void WheelCollider::PhysicsStep(float dt) {
 
   RaycastHit ground;
   const int mask = int(Physics::LayerMask(std::clamp(gameObject->layer, 0, 31)));
-  const bool hitGround = m_run.world->RaycastClosest(origin, -up, reach, mask, false, ground, rb);
+  const bool hitGround = m_run.world->RaycastNow(origin, -up, reach, mask, false, ground, rb);
   if (!hitGround) {
     m_run.grounded = false;
     m_run.travel = susp;
@@ -110,9 +114,9 @@ void WheelCollider::PhysicsStep(float dt) {
 
   // Tyre frame on the ground plane.
   const glm::quat steer = glm::angleAxis(glm::radians(steerAngle), up);
-  glm::vec3 fwd = steer * transform->forward();
+  glm::vec3 fwd = steer * forward;
   fwd -= n * glm::dot(fwd, n);
-  fwd = glm::length(fwd) > 1e-5f ? glm::normalize(fwd) : transform->forward();
+  fwd = glm::length(fwd) > 1e-5f ? glm::normalize(fwd) : forward;
   const glm::vec3 side = glm::normalize(glm::cross(n, fwd));
   const float vLong = glm::dot(v, fwd);
   const float vLat = glm::dot(v, side);
@@ -160,7 +164,7 @@ void WheelCollider::PhysicsStep(float dt) {
   // must not keep its body awake.
   BodyState& st = *rb->state();
   st.force += force;
-  st.torque += glm::cross(at - rb->worldCenterOfMass(), force);
+  st.torque += glm::cross(at - ToGlm(st.rb->getWorldTransform().getOrigin()), force);
   if (other && other != rb && !other->isKinematic) other->AddForceAtPosition(-force, at, ForceMode::Force);
 }
 
