@@ -32,12 +32,13 @@ namespace {
 void Show(const ke::Ref<ke::GameObject>& go, bool on) {
   if (go) go->SetActive(on);
 }
-// The first component of that class on an active object of any loaded scene.
+// The first component of that class in any loaded scene, inactive objects
+// included (the briefing's panel is still hidden during its first 0.8 s).
 ke::Component* FindByClass(const std::string& className) {
   ke::Component* found = nullptr;
   ke::Engine::Get().ForEachScene([&](ke::Scene& s) {
     if (found) return;
-    for (ke::GameObject* go : s.AllObjects(false))
+    for (ke::GameObject* go : s.AllObjects(true))
       if (ke::Component* c = go->GetComponent(className)) {
         found = c;
         return;

@@ -288,6 +288,13 @@ TEST_F(ControlManagerTest, BackKeyActsByStep) {
     EXPECT_EQ(briefing->aborts, c.aborts) << "step " << c.step;
     EXPECT_EQ(fps->hides, c.hides) << "step " << c.step;
   }
+  // Before the briefing's panel shows, the back key already aborts.
+  briefing->aborts = 0;
+  briefing->gameObject->SetActive(false);
+  Config::Step = 8;
+  ke::Input::OnKeyEvent(ke::KeyCode::Escape, true);
+  Step(1);
+  EXPECT_EQ(briefing->aborts, 1);
 }
 
 TEST_F(ControlManagerTest, ReturningToThePauseMenuKeepsTheAudioPaused) {
