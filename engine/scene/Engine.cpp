@@ -551,30 +551,31 @@ CoroutineHandle Engine::StartCoroutine(Component* owner, Coroutine routine) {
 void Coroutine::await_suspend(Handle waiter) {
   Component* owner = waiter.promise().owner;
   CoroutineHandle child = Engine::Get().StartCoroutine(owner, std::move(*this));
-  waiter.promise().wait = WaitState{WaitKind::Routine, 0.0, Time::frameCount, {}, child.state()};
+  waiter.promise().wait = WaitState{WaitKind::Routine, 0.0, Time::frameCount, nullptr, child.state()};
 }
 
 void CoroutineHandle::await_suspend(Coroutine::Handle waiter) const {
-  waiter.promise().wait = WaitState{WaitKind::Routine, 0.0, Time::frameCount, {}, m_state};
+  waiter.promise().wait = WaitState{WaitKind::Routine, 0.0, Time::frameCount, nullptr, m_state};
 }
 
 void WaitForSeconds::await_suspend(Coroutine::Handle h) const {
-  h.promise().wait = WaitState{WaitKind::Seconds, Time::timeAsDouble + seconds, Time::frameCount};
+  h.promise().wait = WaitState{WaitKind::Seconds, Time::timeAsDouble + seconds, Time::frameCount, nullptr, nullptr};
 }
 void WaitForSecondsRealtime::await_suspend(Coroutine::Handle h) const {
-  h.promise().wait = WaitState{WaitKind::Realtime, Time::unscaledTimeAsDouble + seconds, Time::frameCount};
+  h.promise().wait =
+      WaitState{WaitKind::Realtime, Time::unscaledTimeAsDouble + seconds, Time::frameCount, nullptr, nullptr};
 }
 void NextFrame::await_suspend(Coroutine::Handle h) const {
-  h.promise().wait = WaitState{WaitKind::NextFrame, 0.0, Time::frameCount};
+  h.promise().wait = WaitState{WaitKind::NextFrame, 0.0, Time::frameCount, nullptr, nullptr};
 }
 void WaitForFixedUpdate::await_suspend(Coroutine::Handle h) const {
-  h.promise().wait = WaitState{WaitKind::FixedUpdate, 0.0, Time::frameCount};
+  h.promise().wait = WaitState{WaitKind::FixedUpdate, 0.0, Time::frameCount, nullptr, nullptr};
 }
 void WaitUntil::await_suspend(Coroutine::Handle h) {
-  h.promise().wait = WaitState{WaitKind::Until, 0.0, Time::frameCount, std::move(pred)};
+  h.promise().wait = WaitState{WaitKind::Until, 0.0, Time::frameCount, std::move(pred), nullptr};
 }
 void WaitWhile::await_suspend(Coroutine::Handle h) {
-  h.promise().wait = WaitState{WaitKind::While, 0.0, Time::frameCount, std::move(pred)};
+  h.promise().wait = WaitState{WaitKind::While, 0.0, Time::frameCount, std::move(pred), nullptr};
 }
 
 bool Engine::ResumeCoroutine(CoEntry& e) {
@@ -586,32 +587,44 @@ bool Engine::ResumeCoroutine(CoEntry& e) {
 }
 
 void Engine::RunCoroutines(bool fixedPhase) {
+  // Deactivation and destruction stop their coroutines when they happen, so
+  // the owner is checked only before a resume; waits that are not due are
+  // skipped first (this pass visits every pending coroutine twice a frame).
+  size_t finished = 0;
   for (size_t i = 0; i < m_coroutines.size(); ++i) {
     CoEntry* e = m_coroutines[i].get();
-    if (e->state->done || e->state->stopped) continue;
-    Component* owner = e->owner.get();
-    if (!owner || owner->m_destroyPending || !owner->gameObject->activeInHierarchy()) {
-      e->state->stopped = true;
+    if (e->state->done || e->state->stopped) {
+      ++finished;
       continue;
     }
     const WaitState& w = e->handle.promise().wait;
-    bool ready = false;
-    if (fixedPhase) {
-      ready = w.kind == WaitKind::FixedUpdate;
-    } else if (w.kind != WaitKind::FixedUpdate && Time::frameCount > w.frame) {
-      switch (w.kind) {
-        case WaitKind::None:
-        case WaitKind::NextFrame: ready = true; break;
-        case WaitKind::Seconds: ready = Time::timeAsDouble >= w.until - 1e-9; break;
-        case WaitKind::Realtime: ready = Time::unscaledTimeAsDouble >= w.until - 1e-9; break;
-        case WaitKind::Until: ready = !w.pred || w.pred(); break;
-        case WaitKind::While: ready = !w.pred || !w.pred(); break;
-        case WaitKind::Routine: ready = !w.other || w.other->done || w.other->stopped; break;
-        case WaitKind::FixedUpdate: break;
-      }
+    if (fixedPhase != (w.kind == WaitKind::FixedUpdate)) continue;
+    if (!fixedPhase && Time::frameCount <= w.frame) continue;
+    if (w.kind == WaitKind::Seconds && Time::timeAsDouble < w.until - 1e-9) continue;
+    if (w.kind == WaitKind::Realtime && Time::unscaledTimeAsDouble < w.until - 1e-9) continue;
+    Component* owner = e->owner.get();
+    if (!owner || owner->m_destroyPending || !owner->gameObject->activeInHierarchy()) {
+      e->state->stopped = true;
+      ++finished;
+      continue;
     }
-    if (ready) ResumeCoroutine(*m_coroutines[i]);
+    bool ready = true;
+    switch (w.kind) {
+      case WaitKind::Until:
+        ready = !w.pred || w.pred();
+        break;
+      case WaitKind::While:
+        ready = !w.pred || !w.pred();
+        break;
+      case WaitKind::Routine:
+        ready = !w.other || w.other->done || w.other->stopped;
+        break;
+      default:
+        break;
+    }
+    if (ready && !ResumeCoroutine(*m_coroutines[i])) ++finished;
   }
+  if (finished == 0) return;
   // Sweep finished and stopped routines (never while one is resuming: this
   // runs after the pass).
   size_t w = 0;
@@ -621,7 +634,8 @@ void Engine::RunCoroutines(bool fixedPhase) {
       if (e->handle) e->handle.destroy();
       continue;
     }
-    m_coroutines[w++] = std::move(e);
+    if (w != i) m_coroutines[w] = std::move(e);
+    ++w;
   }
   m_coroutines.resize(w);
 }
