@@ -161,7 +161,6 @@ class Animator : public Component {
   std::array<float, 5> m_lookAtWeights{};
   glm::vec3 m_deltaPosition{0.0f};
   glm::quat m_deltaRotation{1, 0, 0, 0};
-  bool m_started = false;
 };
 
 }  // namespace ke
