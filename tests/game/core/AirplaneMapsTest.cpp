@@ -20,7 +20,7 @@ struct CapVehicle : kv::VehiclePhysics {
 };
 
 class AirplaneMapsTest : public kt::MissionSceneTest {
- protected:
+ public:
   std::vector<int> Offered() {
     std::vector<int> ids;
     for (auto& m : maps->AllMissions)
@@ -52,7 +52,8 @@ TEST_F(AirplaneMapsTest, ResetOffersTwoUnplayedMissionsPerZoneFromSavedStars) {
       {"fresh", {}, {1, 2, 4, 7, 8}},
       {"one city mission won", {{2, 3}}, {1, 2, 3, 4, 7, 8}},
       {"negative stars do not count against the zone", {{1, -1}}, {1, 2, 3, 4, 7, 8}},
-      {"a negative record beyond the limit is hidden", {{1, 3}, {2, 3}, {3, 0}, {5, -4}}, {1, 2, 3, 4, 6, 7, 8}},
+      {"a negative record beyond the limit is hidden", {{2, 3}, {5, -4}}, {1, 2, 3, 4, 7, 8}},
+      {"a negative record within the limit is offered", {{1, 3}, {2, 3}, {3, 0}, {5, -4}}, {1, 2, 3, 4, 5, 6, 7, 8}},
       {"every city mission played", {{1, 1}, {2, 2}, {3, 3}, {5, 3}, {6, 1}}, {1, 2, 3, 4, 5, 6, 7, 8}},
   };
   for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 // retry without a current mission, continuing with a dead officer).
 #include <gtest/gtest.h>
 
+#include "game/missions/OnePoliceMission.h"
 #include "game/missions/PoliceMissionManager.h"
 #include "tests/game/core/MissionSceneFixture.h"
 
@@ -21,7 +22,7 @@ struct RecordingVehicle : kv::VehiclePhysics {
 };
 
 class ManageMissionTest : public kt::MissionSceneTest {
- protected:
+ public:
   void BuildThree() {
     Build({{1, Zone::City, {0, 0, 0}}, {2, Zone::Port, {1000, 0, 0}}, {3, Zone::Lake, {0, 0, 1000}}},
           {{500, 0, 500}});

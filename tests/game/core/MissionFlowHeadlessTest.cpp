@@ -38,7 +38,7 @@ struct ContractScript : ke::Component {
 };
 
 class MissionFlowHeadlessTest : public kt::MissionSceneTest {
- protected:
+ public:
   void SetUp() override {
     MissionSceneTest::SetUp();
     ke::Registry::Class<ContractScript, ke::Component>("ContractScript").Method("ShowWin", &ContractScript::ShowWin);

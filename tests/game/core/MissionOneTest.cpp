@@ -2,6 +2,8 @@
 // directions, distance text rounding, and what each display step shows.
 #include <gtest/gtest.h>
 
+#include "engine/scene/SceneLoader.h"
+
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Image.h"
@@ -14,7 +16,7 @@ namespace {
 using Zone = kv::Config::AirportEnum;
 
 class MissionOneTest : public kt::MissionSceneTest {
- protected:
+ public:
   void SetUp() override {
     MissionSceneTest::SetUp();
     Build({{7, Zone::City, {0, 0, 0}}}, {}, false);
@@ -71,6 +73,10 @@ TEST_F(MissionOneTest, StarsLightFromOppositeEndsOnMarkerAndIcon) {
 }
 
 TEST_F(MissionOneTest, TitleAndDistanceTexts) {
+  // The texts are written on waking; the fixture wires them after, so wake a fresh copy.
+  ke::GameObject* copy = ke::Instantiate(m->gameObject);
+  m = copy->GetComponent<kv::MissionOne>();
+  ASSERT_TRUE(m && m->NameUI);
   EXPECT_EQ(m->NameUI->text, "MISSION\n<size=200>#7</size>");
   struct Case {
     float metres;

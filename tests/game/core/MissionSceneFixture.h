@@ -23,13 +23,13 @@
 namespace kt {
 
 class MissionSceneTest : public EngineTest {
- protected:
+ public:
   struct Record {
     int id;
     kv::Config::AirportEnum zone;
     glm::vec3 at;
     float maxSpeed = 0.0f;
-    std::string prefab;
+    std::string prefab = {};
   };
 
   void SetUp() override {

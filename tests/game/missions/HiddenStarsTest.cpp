@@ -14,7 +14,7 @@ namespace {
 using kv::Config;
 
 class HiddenStarsTest : public kt::EngineTest {
- protected:
+ public:
   void SetUp() override {
     EngineTest::SetUp();
     ke::Prefs::ResetForTests();

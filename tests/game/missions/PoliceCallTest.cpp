@@ -16,7 +16,7 @@ namespace {
 using kv::Config;
 
 class PoliceCallTest : public kt::EngineTest {
- protected:
+ public:
   void SetUp() override {
     EngineTest::SetUp();
     ke::Prefs::ResetForTests();

@@ -17,7 +17,7 @@ using kv::AdMob_Manager;
 using kv::FirebaseAnalyticsManager;
 
 class PublisherServicesTest : public kt::EngineTest {
- protected:
+ public:
   void SetUp() override {
     kt::EngineTest::SetUp();
     ke::Prefs::ResetForTests();
