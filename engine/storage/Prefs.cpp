@@ -37,6 +37,7 @@ struct Store {
   std::set<std::string> changed;
   std::set<std::string> deleted;
   bool clearAll = false;
+  bool reportedNoDb = false;
 
   std::string DbPath() const { return dir + "/prefs.db"; }
 
@@ -220,6 +221,7 @@ struct Store {
     values.clear();
     ForgetPending();
     opened = true;
+    reportedNoDb = false;
     dir = d;
     if (dir.empty()) {
       Log::Error("Preferences store unavailable", "no data folder; settings will not be kept");
@@ -296,7 +298,8 @@ struct Store {
   bool Save() {
     EnsureOpen();
     if (!db) {
-      Log::Error("Preferences save failed", "no database open");
+      if (!reportedNoDb) Log::Error("Preferences save failed", "no database open; settings are kept for this run only");
+      reportedNoDb = true;
       return false;
     }
     if (!clearAll && changed.empty() && deleted.empty()) return true;
