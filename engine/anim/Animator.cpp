@@ -249,6 +249,7 @@ void Animator::Step(float dt) {
   if (keep != m_controller) return;
   for (int l = 0; l < int(keep->layers.size()); ++l)
     if (keep->layers[size_t(l)].ikPass) CallMethodOnObject(gameObject, "OnAnimatorIK", l);
+  CallMethodOnObject(gameObject, "OnAnimatorMove", MethodArg{});
 }
 
 AnimatorStateInfo Animator::InfoOf(int layer, int state, float time) const {

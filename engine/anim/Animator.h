@@ -6,7 +6,10 @@
 // transition is not interrupted), and raises animation events of the
 // sounding states by calling the named method on the components of its
 // object. GetCurrentAnimatorStateInfo gives the source state until a
-// transition ends. IK and root-motion calls are recorded for the viewer.
+// transition ends. After each step, components of the object with a
+// registered "OnAnimatorIK" (int layer; layers with ikPass) or
+// "OnAnimatorMove" method are called, in that order. IK and root-motion
+// calls are recorded for the viewer.
 #include <array>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -94,7 +97,8 @@ class Animator : public Component {
   void SetIKRotation(AvatarIKGoal goal, const glm::quat& q);
   void SetIKPositionWeight(AvatarIKGoal goal, float w);
   void SetIKRotationWeight(AvatarIKGoal goal, float w);
-  glm::vec3 GetIKPosition(AvatarIKGoal goal) const { return m_ik[size_t(goal)].position; }
+  // The goal's own position (the object's, headless) until a target is set.
+  glm::vec3 GetIKPosition(AvatarIKGoal goal) const;
   glm::quat GetIKRotation(AvatarIKGoal goal) const { return m_ik[size_t(goal)].rotation; }
   float GetIKPositionWeight(AvatarIKGoal goal) const { return m_ik[size_t(goal)].positionWeight; }
   float GetIKRotationWeight(AvatarIKGoal goal) const { return m_ik[size_t(goal)].rotationWeight; }
@@ -102,6 +106,11 @@ class Animator : public Component {
   void SetLookAtWeight(float weight, float body = 0.0f, float head = 1.0f, float eyes = 0.0f, float clamp = 0.5f);
   glm::vec3 lookAtPosition() const { return m_lookAt; }
   float lookAtWeight() const { return m_lookAtWeights[0]; }
+  // Body (hips) pose; the object's pose until set.
+  glm::vec3 bodyPosition() const;
+  glm::quat bodyRotation() const;
+  void SetBodyPosition(const glm::vec3& p) { m_bodyPosition = p, m_bodySet = true; }
+  void SetBodyRotation(const glm::quat& q) { m_bodyRotation = q, m_bodyRotSet = true; }
   // Root motion of the last step (the headless model moves nothing).
   glm::vec3 deltaPosition() const { return m_deltaPosition; }
   glm::quat deltaRotation() const { return m_deltaRotation; }
@@ -134,6 +143,7 @@ class Animator : public Component {
     bool nextEntered = false;
   };
   struct IKGoal {
+    bool set = false;
     glm::vec3 position{0.0f};
     glm::quat rotation{1, 0, 0, 0};
     float positionWeight = 0.0f, rotationWeight = 0.0f;
@@ -161,6 +171,9 @@ class Animator : public Component {
   std::array<float, 5> m_lookAtWeights{};
   glm::vec3 m_deltaPosition{0.0f};
   glm::quat m_deltaRotation{1, 0, 0, 0};
+  glm::vec3 m_bodyPosition{0.0f};
+  glm::quat m_bodyRotation{1, 0, 0, 0};
+  bool m_bodySet = false, m_bodyRotSet = false;
 };
 
 }  // namespace ke

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
+#include "engine/scene/Transform.h"
 
 namespace ke {
 namespace {
@@ -77,7 +78,16 @@ bool Animator::GetBool(const std::string& name) const {
 }
 bool Animator::HasParameter(const std::string& name) const { return FindParam(name) != nullptr; }
 
-void Animator::SetIKPosition(AvatarIKGoal goal, const glm::vec3& p) { m_ik[size_t(goal)].position = p; }
+void Animator::SetIKPosition(AvatarIKGoal goal, const glm::vec3& p) {
+  m_ik[size_t(goal)].position = p;
+  m_ik[size_t(goal)].set = true;
+}
+glm::vec3 Animator::GetIKPosition(AvatarIKGoal goal) const {
+  const IKGoal& g = m_ik[size_t(goal)];
+  return g.set || !transform ? g.position : transform->position();
+}
+glm::vec3 Animator::bodyPosition() const { return m_bodySet || !transform ? m_bodyPosition : transform->position(); }
+glm::quat Animator::bodyRotation() const { return m_bodyRotSet || !transform ? m_bodyRotation : transform->rotation(); }
 void Animator::SetIKRotation(AvatarIKGoal goal, const glm::quat& q) { m_ik[size_t(goal)].rotation = q; }
 void Animator::SetIKPositionWeight(AvatarIKGoal goal, float w) {
   m_ik[size_t(goal)].positionWeight = std::clamp(w, 0.0f, 1.0f);

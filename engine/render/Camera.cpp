@@ -9,6 +9,7 @@
 
 #include "engine/device/Screen.h"
 #include "engine/reflect/Registry.h"
+#include "engine/render/EnumNames.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -23,6 +24,15 @@ void Remove(Camera* c) {
   l.erase(std::remove(l.begin(), l.end(), c), l.end());
 }
 }  // namespace
+
+bool FromJson(RenderingPath& out, const nlohmann::json& j, LoadContext&, std::string& err) {
+  return EnumFromJson<RenderingPath>(out, j,
+                                     {{"UsePlayerSettings", RenderingPath::UsePlayerSettings},
+                                      {"VertexLit", RenderingPath::VertexLit},
+                                      {"Forward", RenderingPath::Forward},
+                                      {"DeferredShading", RenderingPath::DeferredShading}},
+                                     err);
+}
 
 Camera::Camera(const Camera& o) = default;
 Camera::~Camera() { Remove(this); }
@@ -183,7 +193,8 @@ void Camera::Reflect() {
       .Field("layerCullDistances", &Camera::m_layerCullData)
       .Field("layerCullSpherical", &Camera::layerCullSpherical)
       .Field("backgroundColor", &Camera::backgroundColor)
-      .Field("rect", &Camera::rect);
+      .Field("rect", &Camera::rect)
+      .Field("renderingPath", &Camera::renderingPath);
 }
 
 }  // namespace ke

@@ -16,6 +16,8 @@
 
 namespace ke {
 
+enum class RenderingPath { UsePlayerSettings = -1, VertexLit = 0, Forward = 1, DeferredShading = 3 };
+
 class Camera : public Component {
  public:
   Camera() = default;
@@ -35,6 +37,7 @@ class Camera : public Component {
   bool layerCullSpherical = false;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
   glm::vec4 rect{0, 0, 1, 1};  // normalised viewport: x, y, width, height
+  RenderingPath renderingPath = RenderingPath::UsePlayerSettings;
 
   void OnAfterLoad() override;
   void OnEnable() override;

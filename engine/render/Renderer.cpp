@@ -22,6 +22,7 @@ Renderer::Renderer(const Renderer& o)
       shadowCastingMode(o.shadowCastingMode),
       receiveShadows(o.receiveShadows),
       sortingOrder(o.sortingOrder),
+      isPartOfStaticBatch(o.isPartOfStaticBatch),
       m_materials(o.m_materials),
       m_dataMaterial(o.m_dataMaterial) {
   for (auto& m : m_materials)
@@ -88,7 +89,8 @@ void Renderer::Reflect() {
       .Field("material", &Renderer::m_dataMaterial)
       .Field("shadowCastingMode", &Renderer::shadowCastingMode)
       .Field("receiveShadows", &Renderer::receiveShadows)
-      .Field("sortingOrder", &Renderer::sortingOrder);
+      .Field("sortingOrder", &Renderer::sortingOrder)
+      .Field("isPartOfStaticBatch", &Renderer::isPartOfStaticBatch);
 }
 
 }  // namespace ke

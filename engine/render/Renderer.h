@@ -22,6 +22,8 @@ class Renderer : public Component {
   ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
   bool receiveShadows = true;
   int sortingOrder = 0;
+  // Set by StaticBatchingUtility::Combine; the viewer may merge such meshes.
+  bool isPartOfStaticBatch = false;
 
   // Slot 0; nullptr when the renderer has no material.
   Material* sharedMaterial() const;

@@ -22,6 +22,8 @@ class AnimEventProbe : public ke::Component {
     stepSum += foot;
   }
   void Land() { calls.push_back("Land"); }
+  void OnAnimatorMove() { ++moves; }
+  int moves = 0;
   int Count(const std::string& n) const { return int(std::count(calls.begin(), calls.end(), n)); }
 };
 
@@ -49,7 +51,8 @@ class AnimatorTest : public EngineTest {
     EngineTest::SetUp();
     ke::Registry::Class<AnimEventProbe, ke::Component>("AnimEventProbe")
         .Method("Footstep", &AnimEventProbe::Footstep)
-        .Method("Land", &AnimEventProbe::Land);
+        .Method("Land", &AnimEventProbe::Land)
+        .Method("OnAnimatorMove", &AnimEventProbe::OnAnimatorMove);
     ke::GameObject* go = Make("Officer");
     go->SetActive(false);
     probe = go->AddComponent<AnimEventProbe>();
@@ -152,9 +155,12 @@ TEST_F(AnimatorTest, EventsCallRegisteredMethodsAtTheirClipTime) {
   anim->speed = 2.0f;
   Simulate(1.0f);
   EXPECT_EQ(probe->Count("Footstep"), 8);
+  const int moves = probe->moves;  // the root-motion hook runs once a step
+  EXPECT_GE(moves, 150);
   anim->SetEnabled(false);
   Simulate(1.0f);
   EXPECT_EQ(probe->Count("Footstep"), 8);
+  EXPECT_EQ(probe->moves, moves);
 }
 
 TEST_F(AnimatorTest, PlayAndCrossFade) {

@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/StaticBatchingUtility.h"
 #include "engine/scene/Transform.h"
 #include "tests/support/EngineFixture.h"
 
@@ -183,6 +184,11 @@ TEST_F(CameraTest, MeshBoundsFollowTheTransform) {
   auto* box = r->gameObject->AddComponent<ke::BoxCollider>();
   ExpectNear(box->size, {2, 4, 6});
   ExpectNear(box->center, {0, 2, 0});
+
+  ke::MeshRenderer* child = MakeBox({0, 0, 0}, 0);
+  child->transform->SetParent(r->transform);
+  EXPECT_EQ(ke::StaticBatchingUtility::Combine(r->gameObject), 2);
+  EXPECT_TRUE(child->isPartOfStaticBatch);
 }
 
 }  // namespace
