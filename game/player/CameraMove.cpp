@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/reflect/Registry.h"
@@ -198,6 +199,7 @@ void CameraMove::ChangeFocusCam(Config::PlayerControlEnum controler, bool init) 
   }
   if (!init) {
     isPlayerTransition = cameraChangeSpeed;
+    if (ke::AudioSource* whoosh = GetComponent<ke::AudioSource>()) whoosh->Play();
     return;
   }
   if (!target) return;

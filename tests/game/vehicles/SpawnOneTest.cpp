@@ -81,11 +81,18 @@ TEST_F(SpawnOneTest, DisplayStatesAcrossTheThresholds) {
     bool shown;
     size_t parked;
   } cases[] = {
-      {{1000, 0, 0}, 0, true, 0},    // already far (the start state): nothing applied, nothing parked
-      {{400, 80, 300}, 1, true, 1},  // exactly ObjectDistance (flat |dx|+|dz|, height ignored): visible, parks
-      {{100, 0, 0}, 1, true, 1},    {{20, 0, -20}, 2, true, 1},  // exactly 40: near
-      {{30, 0, 0}, 2, true, 1},     {{100, 0, 0}, 1, true, 1},   // back out: visible again without a second vehicle
-      {{701, 0, 0}, 0, false, 1},                                // beyond: hidden, the vehicle stays parked
+      // already far (the start state): nothing applied, nothing parked
+      {{1000, 0, 0}, 0, true, 0},
+      // exactly ObjectDistance (flat |dx|+|dz|, height ignored): visible, parks
+      {{400, 80, 300}, 1, true, 1},
+      {{100, 0, 0}, 1, true, 1},
+      // exactly 40: near
+      {{20, 0, -20}, 2, true, 1},
+      {{30, 0, 0}, 2, true, 1},
+      // back out: visible again without a second vehicle
+      {{100, 0, 0}, 1, true, 1},
+      // beyond: hidden, the vehicle stays parked
+      {{701, 0, 0}, 0, false, 1},
   };
   for (const Case& c : cases) {
     RefreshAt(c.at);
