@@ -2,7 +2,7 @@
 // The play scene's control hub (Config::MyControl). It decides what the
 // player controls (Config::PlayerControl): swaps the on-screen control sets,
 // hands input over from the previous vehicle or the officer to the new one,
-// keeps one driven vehicle per kind, adapts the water settings to the new
+// keeps one driven vehicle per kind, adapts traffic and water to the new
 // kind and points the camera at it. Once per frame it runs the input mapper
 // and then the back key; it also handles the application pause, the input
 // resets at mission transitions, the mission action buttons and control
