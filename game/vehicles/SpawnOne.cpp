@@ -14,6 +14,7 @@
 #include "game/core/MissionOne.h"
 #include "game/core/Utils.h"
 #include "game/player/CameraMove.h"
+#include "game/player/ControlManager.h"
 #include "game/vehicles/VehicleManager.h"
 #include "game/vehicles/VehicleOne.h"
 #include "game/vehicles/VehiclePhysics.h"
@@ -88,14 +89,21 @@ void SpawnOne::CreateNewVehicle() {
 
 void SpawnOne::CreateNewVehicle(VehicleOne* vehicle) {
   if (!vehicle) return;
+  // Control switching knows which vehicles the player drives, so it clears
+  // the spot; without it (tests, scenes without controls) the spot does.
+  if (ControlManager* control = Config::MyControl.get()) {
+    CurrentVehicle = control->CreateNewVehicle(this, vehicle);
+    return;
+  }
   ClearAround();
   CurrentVehicle = PlaceVehicle(*this, *vehicle);
 }
 
 // Removes vehicles left within 3 m of the spot so a new one does not park
-// inside them. The vehicle under player control is spared: its model is the
-// only one enabled (a parked or abandoned model is switched off). Removal is
-// the deferred Destroy: a model's own code may be on the stack right now.
+// inside them. Without control switching the vehicle under player control is
+// taken to be the one whose model is enabled (a parked or abandoned model is
+// switched off). Removal is the deferred Destroy: a model's own code may be on
+// the stack right now.
 void SpawnOne::ClearAround() {
   const std::vector<ke::Rigidbody*> bodies =
       ke::Physics::AttachedBodies(ke::Physics::OverlapSphere(transform->position(), kClearRadius));
