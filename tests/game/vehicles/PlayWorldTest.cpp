@@ -42,7 +42,9 @@ TEST_F(PlayWorldTest, TerrainSpansTheMapWithItsFlatsAndWater) {
   EXPECT_LT(height(-700, -2000), -5.0f);                             // harbour basin
   EXPECT_LT(height(-1500, 1500), 55.0f);                             // lake bed below its surface
   EXPECT_LT(height(0, -3000), 0.0f);                                 // open sea
-  EXPECT_EQ(terrain->GetSplatWeights({700, 0, 265}).Dominant(), 2);  // the runway is paved
+  EXPECT_EQ(terrain->GetSplatWeights({700, 0, 265}).Dominant(), 2);     // the runway is paved
+  EXPECT_EQ(terrain->GetSplatWeights({-1500, 0, 1500}).Dominant(), 1);  // sand under the lake
+  EXPECT_EQ(terrain->GetSplatWeights({-950, 0, 1500}).Dominant(), 0);   // grass beyond its shore
 
   // The probe's view: the sea and the lake are water, the airport is ground.
   struct Case {
