@@ -51,6 +51,41 @@ btVector3 WorldNormal(const btCollisionObject* o, const btVector3& n, bool inWor
   return inWorld ? n : o->getWorldTransform().getBasis() * n;
 }
 
+// Ray against an oriented box, exact at any size (Bullet's convex ray cast
+// loses the face of boxes kilometres wide). A ray starting inside misses.
+bool RayBox(const btTransform& t, const btVector3& half, const btVector3& from, const btVector3& to, float& fraction,
+            btVector3& normal) {
+  const btTransform inv = t.inverse();
+  const btVector3 a = inv * from;
+  const btVector3 d = inv * to - a;
+  float tmin = 0.0f, tmax = 1.0f, sign = 0.0f;
+  int axis = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < 1e-12f) {
+      if (a[i] < -half[i] || a[i] > half[i]) return false;
+      continue;
+    }
+    float t1 = (-half[i] - a[i]) / d[i], t2 = (half[i] - a[i]) / d[i], s = -1.0f;
+    if (t1 > t2) {
+      std::swap(t1, t2);
+      s = 1.0f;
+    }
+    if (t1 > tmin) {
+      tmin = t1;
+      axis = i;
+      sign = s;
+    }
+    tmax = std::min(tmax, t2);
+    if (tmin > tmax) return false;
+  }
+  if (axis < 0) return false;
+  btVector3 n(0, 0, 0);
+  n[axis] = sign;
+  fraction = tmin;
+  normal = t.getBasis() * n;
+  return true;
+}
+
 struct RayCallback : btCollisionWorld::RayResultCallback {
   QueryFilter filter;
   btVector3 from, to;
@@ -59,16 +94,32 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   std::vector<Hit> hits;
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return filter.ObjectMayHit(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!filter.ObjectMayHit(o)) return false;
+    const PhysicsProxy* p = ProxyOf(o);
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (p->collider && shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      float f;
+      btVector3 n;
+      const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+      if (RayBox(o->getWorldTransform(), half, from, to, f, n))
+        const_cast<RayCallback*>(this)->Offer(Hit{p->collider, f, n, from.lerp(to, f)}, o);
+      return false;  // done here
+    }
+    return true;
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     Collider* c = ResolveCollider(r.m_collisionObject, child);
     if (!filter.Accept(c)) return m_closestHitFraction;
-    Hit h{c, float(r.m_hitFraction), WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorldSpace),
-          from.lerp(to, r.m_hitFraction)};
+    return Offer(
+        Hit{c, float(r.m_hitFraction), WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorldSpace),
+            from.lerp(to, r.m_hitFraction)},
+        r.m_collisionObject);
+  }
+  btScalar Offer(const Hit& h, const btCollisionObject* o) {
     if (all) {
-      auto it = std::find_if(hits.begin(), hits.end(), [c](const Hit& x) { return x.collider == c; });
+      auto it = std::find_if(hits.begin(), hits.end(), [&](const Hit& x) { return x.collider == h.collider; });
       if (it == hits.end())
         hits.push_back(h);
       else if (h.fraction < it->fraction)
@@ -76,10 +127,10 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
       return m_closestHitFraction;  // keep going: every collider along the ray
     }
     if (h.fraction >= m_closestHitFraction) return m_closestHitFraction;
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
+    m_closestHitFraction = h.fraction;
+    m_collisionObject = o;
     best = h;
-    return r.m_hitFraction;
+    return h.fraction;
   }
 };
 

@@ -120,6 +120,18 @@ PhysicsWorld::~PhysicsWorld() {
   }
   for (WheelCollider* w : m_wheels) w->SetWorld(nullptr);
   for (Joint* j : m_joints) j->SetWorld(nullptr);
+  // What moved to another scene (DontDestroyOnLoad) carries on in that one's world.
+  auto moved = [this](const Component* c) {
+    return c->gameObject && c->gameObject->scene() && c->gameObject->scene() != &m_scene && c->isActiveAndEnabled();
+  };
+  for (Rigidbody* rb : m_bodies)
+    if (moved(rb)) PhysicsWorld::Of(rb->gameObject)->AddBody(rb);
+  for (Collider* c : m_colliders)
+    if (moved(c)) PhysicsWorld::Of(c->gameObject)->AddCollider(c);
+  for (WheelCollider* w : m_wheels)
+    if (moved(w)) PhysicsWorld::Of(w->gameObject)->AddWheel(w);
+  for (Joint* j : m_joints)
+    if (moved(j)) PhysicsWorld::Of(j->gameObject)->AddJoint(j);
 }
 
 PhysicsWorld* PhysicsWorld::Of(const GameObject* go) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/physics/CapsuleCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 using namespace ke;
@@ -141,6 +142,30 @@ TEST_F(QueryTest, StaticCollidersAreFoundAtOnceAndFollowTheirTransform) {
   ASSERT_TRUE(Physics::Raycast({10, 10, 0}, down, hit));
   EXPECT_EQ(hit.collider->gameObject, floor);
   EXPECT_EQ(hit.collider->material.name, "");
+}
+
+TEST_F(QueryTest, RaysAreExactOnHugeBoxes) {
+  // An airfield slab kilometres wide, its top at y = -10.
+  GameObject* slab = Make("Slab");
+  slab->transform->SetPosition({-1000, -10.5f, 0});
+  slab->AddComponent<BoxCollider>()->size = {4000, 1, 8000};
+  for (float x : {-1.3f, 0.0f, 1.3f, 250.0f})
+    for (float start : {-9.45f, -9.5f, -9.9f}) {
+      RaycastHit hit;
+      ASSERT_TRUE(Physics::Raycast({x, start, 2.5f}, down, hit, 0.6f)) << x << " " << start;
+      EXPECT_NEAR(hit.point.y, -10.0f, 1e-3) << x << " " << start;
+      EXPECT_NEAR(hit.distance, start + 10.0f, 1e-3);
+      ASSERT_TRUE(Physics::SphereCast({x, start + 1.0f, 2.5f}, 0.3f, down, hit, 2.0f)) << x << " " << start;
+      EXPECT_NEAR(hit.point.y, -10.0f, 0.01f) << x << " " << start;
+      EXPECT_NEAR(hit.distance, start + 1.0f + 10.0f - 0.3f, 0.01f) << x << " " << start;
+    }
+  // A capsule (the officer) stands on it.
+  GameObject* officer = Make("Officer");
+  officer->transform->SetPosition({3, -8, 1});
+  officer->AddComponent<CapsuleCollider>()->height = 1.8f;
+  officer->AddComponent<Rigidbody>()->constraints = RigidbodyConstraints::FreezeRotation;
+  Simulate(2.0f);
+  EXPECT_NEAR(officer->transform->position().y, -10.0f + 0.9f, 0.03f);
 }
 
 }  // namespace

@@ -169,6 +169,24 @@ TEST_F(RigidbodyTest, CentreOfMassComesFromTheCollidersOrIsSet) {
   EXPECT_NEAR(body->transform->position().y, 10.0f, 1e-4);  // the offset is kept when writing poses back
 }
 
+TEST_F(RigidbodyTest, BodyKeptAcrossASceneSwitchCarriesOn) {
+  const std::string here = __FILE__;
+  Engine::Get().SetAssetsRoot(here.substr(0, here.rfind('/')) + "/fixtures");
+  GameObject* floor = CreateFloor(0.0f);
+  Object::DontDestroyOnLoad(floor);
+  GameObject* box = CreateBox("Kept", {0, 3, 0});
+  Object::DontDestroyOnLoad(box);
+  CreateBox("Dropped", {5, 3, 0});
+  Steps(5);
+  ASSERT_TRUE(Engine::Get().LoadSceneNow("PhysicsEmpty"));
+  EXPECT_EQ(GameObject::Find("Dropped"), nullptr);
+  Simulate(2.0f);
+  EXPECT_NEAR(box->transform->position().y, 0.5f, 0.03f);  // fell onto the kept floor
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider->gameObject, box);
+}
+
 TEST_F(RigidbodyTest, SameSceneGivesTheSameTrajectory) {
   auto run = [this] {
     Restart();
