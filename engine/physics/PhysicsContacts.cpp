@@ -54,28 +54,31 @@ void PhysicsWorld::GatherContacts() {
       r.point = 0.5f * (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB()));
       r.separation = float(pt.getDistance());
       r.impulse = float(pt.getAppliedImpulse());
-      m_keys.push_back({swap ? id1 : id0, swap ? id0 : id1, uint32_t(m_points.size())});
+      const uint64_t idA = swap ? id1 : id0, idB = swap ? id0 : id1;
+      if (!m_keys.empty() && m_keys.back().idA == idA && m_keys.back().idB == idB &&
+          m_keys.back().first + m_keys.back().count == m_points.size())
+        ++m_keys.back().count;
+      else
+        m_keys.push_back({idA, idB, uint32_t(m_points.size()), 1});
       m_points.push_back(r);
     }
   }
   std::sort(m_keys.begin(), m_keys.end());
-  m_order.resize(m_keys.size());
+  m_order.clear();
   m_nextPairs.clear();
-  for (uint32_t i = 0; i < m_keys.size();) {
-    uint32_t k = i;
-    for (; k < m_keys.size() && m_keys[k].idA == m_keys[i].idA && m_keys[k].idB == m_keys[i].idB; ++k)
-      m_order[k] = m_keys[k].index;
-    const PointRec& first = m_points[m_keys[i].index];
+  for (size_t i = 0; i < m_keys.size();) {
     Pair p;
     p.idA = m_keys[i].idA;
     p.idB = m_keys[i].idB;
+    p.first = uint32_t(m_order.size());
+    for (; i < m_keys.size() && m_keys[i].idA == p.idA && m_keys[i].idB == p.idB; ++i)
+      for (uint32_t k = 0; k < m_keys[i].count; ++k) m_order.push_back(m_keys[i].first + k);
+    p.count = uint32_t(m_order.size()) - p.first;
+    const PointRec& first = m_points[m_order[p.first]];
     p.a = first.a;
     p.b = first.b;
     p.trigger = first.a->state()->trigger || first.b->state()->trigger;
-    p.first = i;
-    p.count = k - i;
     m_nextPairs.push_back(p);
-    i = k;
   }
   // Merge against the last step's pairs.
   m_events.clear();

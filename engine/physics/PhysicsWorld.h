@@ -98,11 +98,12 @@ class PhysicsWorld : public SceneSystem {
     glm::vec3 point, normal;  // normal points from b toward a
     float separation, impulse;
   };
+  // A run of consecutive points of one pair (usually a whole manifold).
   struct PointKey {
     uint64_t idA, idB;
-    uint32_t index;  // into m_points; also the tie-break, so the order is stable
+    uint32_t first, count;  // in m_points; `first` also breaks ties, so the order is stable
     bool operator<(const PointKey& o) const {
-      return idA != o.idA ? idA < o.idA : idB != o.idB ? idB < o.idB : index < o.index;
+      return idA != o.idA ? idA < o.idA : idB != o.idB ? idB < o.idB : first < o.first;
     }
   };
   enum class Phase { Enter, Stay, Exit };

@@ -66,7 +66,7 @@ void WheelCollider::GetWorldPose(glm::vec3& position, glm::quat& rotation) const
 
 void WheelCollider::PhysicsStep(float dt) {
   Rigidbody* rb = m_run.body;
-  if (!rb || !rb->inWorld() || !gameObject->activeInHierarchy()) {
+  if (!rb || !rb->inWorld()) {  // registered means enabled and active
     m_run.grounded = false;
     return;
   }
