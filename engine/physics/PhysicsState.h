@@ -21,6 +21,7 @@ class Rigidbody;
 class WheelCollider;
 class Joint;
 class PhysicsWorld;
+class Component;
 
 // User pointer of every Bullet collision object we create.
 struct PhysicsProxy {
@@ -84,6 +85,9 @@ struct BulletContext {
 // A point counts as touching only this close (manifolds keep separated points).
 constexpr float kTouchDistance = 0.01f;
 PhysicsProxy* ProxyOf(const btCollisionObject* o);
+// The layer of a component's object, and its broadphase group bit.
+int LayerOf(const Component* c);
+inline int GroupOf(int layer) { return int(1u << unsigned(layer)); }
 // The collider behind a hit: a compound child by index, else the object's own.
 Collider* ResolveCollider(const btCollisionObject* obj, int childIndex);
 // The collider of a shape wrapper in a contact (children carry their collider).
