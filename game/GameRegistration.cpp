@@ -5,6 +5,8 @@
 #include "game/player/PlayerRegistration.h"
 #include "game/missions/MissionRegistration.h"
 #include "game/services/ServiceRegistration.h"
+#include "game/ui/UiRegistration.h"
+#include "game/crosspromo/CrossPromoRegistration.h"
 #include "game/vehicles/VehicleRegistration.h"
 
 namespace kv {
@@ -16,6 +18,8 @@ void RegisterAllGameComponents() {
   RegisterVehicleComponents();
   RegisterMissionComponents();
   RegisterServiceComponents();
+  RegisterUiComponents();
+  RegisterCrossPromoComponents();
 }
 
 }  // namespace kv

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace kv {
+
+// Registers the cross-promotion classes.
+void RegisterCrossPromoComponents();
+
+}  // namespace kv
