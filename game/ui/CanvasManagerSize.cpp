@@ -66,33 +66,4 @@ void CanvasManagerSize::Reflect() {
       .Method("Refresh", &CanvasManagerSize::Refresh);
 }
 
-void CanvasSizeStretch::Awake() {
-  if (auto* rt = GetComponent<ke::RectTransform>()) InitialSize = rt->rect().size();
-}
-
-void CanvasSizeStretch::OnEnable() {
-  if (!StretchW) return;
-  auto* rt = GetComponent<ke::RectTransform>();
-  if (!rt) return;
-  const float scale = myCanvasSize ? myCanvasSize->newScale : 1.0f;
-  rt->SetSizeWithCurrentAnchors(ke::RectTransform::Axis::Horizontal, InitialSize.x * scale);
-  rt->SetSizeWithCurrentAnchors(ke::RectTransform::Axis::Vertical, InitialSize.y);
-}
-
-void CanvasSizeStretch::Reflect() {
-  ke::Registry::Class<CanvasSizeStretch, ke::Component>("CanvasSizeStretch")
-      .Field("StretchW", &CanvasSizeStretch::StretchW)
-      .Field("myCanvasSize", &CanvasSizeStretch::myCanvasSize);
-}
-
-void RotateLoading::Update() { transform->Rotate(glm::vec3(0.0f, 0.0f, ke::Time::deltaTime * Speed)); }
-
-void RotateLoading::Reflect() {
-  ke::Registry::Class<RotateLoading, ke::Component>("RotateLoading").Field("Speed", &RotateLoading::Speed);
-}
-
-void ActiveInDebug::Awake() { gameObject->SetActive(Config::DEBUG); }
-
-void ActiveInDebug::Reflect() { ke::Registry::Class<ActiveInDebug, ke::Component>("ActiveInDebug"); }
-
 }  // namespace kv

@@ -25,32 +25,4 @@ class CanvasManagerSize : public ke::Component {
   ke::Ref<ke::RectTransform> LimitHeight;
 };
 
-// Widens an element by the canvas fit's factor when it is enabled.
-class CanvasSizeStretch : public ke::Component {
- public:
-  static void Reflect();
-
-  void Awake() override;
-  void OnEnable() override;
-
-  bool StretchW = false;
-  ke::Ref<CanvasManagerSize> myCanvasSize;
-  glm::vec2 InitialSize{0.0f, 0.0f};
-};
-
-// A spinning loading icon.
-class RotateLoading : public ke::Component {
- public:
-  static void Reflect();
-  void Update() override;
-  float Speed = 0.0f;  // degrees per second
-};
-
-// Keeps its object only in debug builds (Config::DEBUG).
-class ActiveInDebug : public ke::Component {
- public:
-  static void Reflect();
-  void Awake() override;
-};
-
 }  // namespace kv

@@ -1,8 +1,11 @@
 #include "game/ui/UiRegistration.h"
 
+#include "game/ui/ActiveInDebug.h"
 #include "game/ui/CanvasManagerSize.h"
+#include "game/ui/CanvasSizeStretch.h"
 #include "game/ui/LoadingMissionGui.h"
 #include "game/ui/ManageDialog.h"
+#include "game/ui/RotateLoading.h"
 #include "game/ui/Toast.h"
 #include "game/ui/ToastManager.h"
 
