@@ -142,7 +142,9 @@ TEST_F(UtilsTest, RandomDrawsComeFromTheEngineStream) {
     ke::Random::SetState(before);
     const int sens3 = Utils::nbRandomSens3();
     for (const auto& m : mapping)
-      if (m.draw == draw) EXPECT_EQ(sens3, m.sens3) << draw;
+      if (m.draw == draw) {
+        EXPECT_EQ(sens3, m.sens3) << draw;
+      }
   }
   bool seen[2] = {false, false};
   for (int i = 0; i < 200; ++i) {

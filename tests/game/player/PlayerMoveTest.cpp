@@ -282,7 +282,9 @@ TEST_F(PlayerMoveTest, ThrottleReleasesTheAutoHandBrakeOnlyWithTheEngineOn) {
     plane->engineOn = c.engineOn;
     move->AIRPLANE_Thrust(c.force);
     EXPECT_EQ(plane->Count("AutoHandBrake") > 0, c.released) << c.force << " engine " << c.engineOn;
-    if (c.released) EXPECT_EQ(plane->Last("AutoHandBrake"), 0.0f);
+    if (c.released) {
+      EXPECT_EQ(plane->Last("AutoHandBrake"), 0.0f);
+    }
   }
 }
 
