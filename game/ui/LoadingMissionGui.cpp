@@ -37,15 +37,24 @@ const char* LoadingMissionGui::Caption(int phase) {
   return kCaptions[std::clamp(phase, 0, 5)];
 }
 
+// The briefing that installed the mission flow's hook; a briefing of the
+// next scene may install its own before this one is gone.
+static ke::Ref<LoadingMissionGui> s_hookOwner;
+
 void LoadingMissionGui::Awake() {
   SetEnabled(false);
   ke::Ref<LoadingMissionGui> self(this);
+  s_hookOwner = self;
   MissionLinks::ShowLoadingMission = [self] {
     if (LoadingMissionGui* g = self.get()) g->showLoadingMission(true);
   };
 }
 
-void LoadingMissionGui::OnDestroy() { MissionLinks::ShowLoadingMission = nullptr; }
+void LoadingMissionGui::OnDestroy() {
+  if (s_hookOwner.get() != this) return;
+  s_hookOwner = nullptr;
+  MissionLinks::ShowLoadingMission = nullptr;
+}
 
 void LoadingMissionGui::showLoadingMission(bool yes) {
   ManageDialog* dialogs = Config::MyManageDialog.get();
