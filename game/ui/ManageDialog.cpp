@@ -145,7 +145,8 @@ void ManageDialog::OnClickMapBT() {
 }
 
 void ManageDialog::RefreshCoinUI() {
-  if (ke::Text* t = txtStarsMenu.get()) t->text = std::to_string(Config::STARS) + " / " + std::to_string(Config::NbStars);
+  if (ke::Text* t = txtStarsMenu.get())
+    t->text = std::to_string(Config::STARS) + " / " + std::to_string(Config::NbStars);
   if (ke::Text* t = txtCashMenu.get()) t->text = Utils::FormatSpaceNumber(int64_t(Config::COINS));
 }
 

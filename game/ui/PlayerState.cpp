@@ -2,8 +2,8 @@
 
 #include "game/core/Config.h"
 #include "game/core/MissionOne.h"
-#include "game/vehicles/VehiclePhysics.h"
 #include "game/player/Character.h"
+#include "game/vehicles/VehiclePhysics.h"
 #if __has_include("game/player/CharacterInteraction.h")
 #include "game/player/CharacterInteraction.h"
 #endif

@@ -63,8 +63,8 @@ TEST_F(BriefingTest, CaptionCyclesThroughSixPhases) {
   GetInWithMission(m);
   Simulate(0.81f, 0.01f);
   ASSERT_TRUE(Shown());
-  const std::vector<std::string> expected = {"LOADING",   "LOADING.",  "LOADING..", "LOADING...",
-                                             "LOADING..", "LOADING.",  "LOADING"};
+  const std::vector<std::string> expected = {"LOADING",   "LOADING.", "LOADING..", "LOADING...",
+                                             "LOADING..", "LOADING.", "LOADING"};
   Simulate(0.1f, 0.01f);  // middle of each 0.2 s phase
   for (size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(i);

@@ -147,8 +147,8 @@ TEST_F(ManageDialogTest, HudSpeedAndDistanceAccumulateOverFixedFrames) {
     float freeRoamAfter;
   };
   const std::vector<Case> cases = {
-      {PC::Car, 0.0f, 0.03f},       {PC::Car, -1.0f, -1.0f},       {PC::Boat, 0.0f, 0.03f},
-      {PC::Airplane, 0.0f, 0.03f},  {PC::Helicopter, -1.0f, -1.0f},
+      {PC::Car, 0.0f, 0.03f},      {PC::Car, -1.0f, -1.0f},        {PC::Boat, 0.0f, 0.03f},
+      {PC::Airplane, 0.0f, 0.03f}, {PC::Helicopter, -1.0f, -1.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.kind));
