@@ -15,6 +15,7 @@
 #include "game/core/Utils.h"
 #include "game/missions/OnePoliceMission.h"
 #include "game/missions/PoliceMissionManager.h"
+#include "game/player/Character.h"
 #include "game/vehicles/SpawnOne.h"
 #include "game/vehicles/VehiclePhysics.h"
 
@@ -88,7 +89,7 @@ void ManageMission::Respawn(bool retryMission, bool init, bool nextMission) {
                                             glm::quat(1, 0, 0, 0));
   if (officer) {
     officer->name = "Character";
-    ke::Component* body = officer->GetComponent("Character");
+    ke::Component* body = officer->GetComponentInChildren<Character>();
     ke::Transform* t = body ? body->transform : officer->transform;
     if (place) t->SetPositionAndRotation(place->position(), place->rotation());
     // The officer registers itself when its class is in the scene; the object
