@@ -24,6 +24,7 @@
 #include "game/player/CameraMove.h"
 #include "game/player/Character.h"
 #include "game/player/ControlManager.h"
+#include "game/ui/ManageDialog.h"
 #include "game/vehicles/BasejumpSpawnOne.h"
 #include "game/vehicles/SpawnOne.h"
 #include "game/vehicles/VehiclePhysics.h"
@@ -157,12 +158,17 @@ TEST_F(PlaySceneTest, LowFrameRateDialogPausesAndTheBackKeyClosesIt) {
   ASSERT_NE(fpsObject, nullptr);
   kv::Fps* fps = fpsObject->GetComponent<kv::Fps>();
   ASSERT_NE(fps, nullptr);
+  kv::ManageDialog* dialogs = Config::MyManageDialog.get();
+  ASSERT_NE(dialogs, nullptr);
+  ASSERT_TRUE(dialogs->PauseLowFpsUI);
   fps->ShowCheckFpsDialog();
   EXPECT_EQ(Config::Step, 33);
   EXPECT_FLOAT_EQ(ke::Time::timeScale, 0.0f);
+  EXPECT_TRUE(dialogs->PauseLowFpsUI->activeInHierarchy());
   Config::MyControl->OnBackKey();
   EXPECT_EQ(Config::Step, 5);
   EXPECT_FLOAT_EQ(ke::Time::timeScale, 1.0f);
+  EXPECT_FALSE(dialogs->PauseLowFpsUI->activeInHierarchy());
   Step(5);
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
