@@ -1,8 +1,7 @@
 #pragma once
 // What the heads-up display and the get-in panel read of the officer and of
-// the vehicle models. The officer's and the models' own classes grow while
-// the panel already runs, so every read has a neutral answer (speed 0,
-// status unknown, nothing in reach) for a member a class does not have yet.
+// the vehicle models, in one place. Every read has a neutral answer (speed
+// 0, no officer, nothing in reach, on the ground) when its object is absent.
 #include <functional>
 
 #include "engine/scene/Component.h"
@@ -32,11 +31,9 @@ bool AirplaneFlying(VehiclePhysics* v);
 bool AirplaneOnWater(VehiclePhysics* v);
 bool HelicopterOnGround(VehiclePhysics* v);
 
-}  // namespace PlayerState
-}  // namespace kv
-
-namespace kv::PlayerState {
 // Installs / drops Character::GetInPanelStatus (the panel's last status).
 void InstallPanelStatusHook(std::function<int()> status);
 void RemovePanelStatusHook();
-}  // namespace kv::PlayerState
+
+}  // namespace PlayerState
+}  // namespace kv
