@@ -1,9 +1,13 @@
 #include "game/vehicles/VehicleRegistration.h"
 
+#include "game/vehicles/AircraftPhysics.h"
 #include "game/vehicles/AirplaneSpawnOne.h"
+#include "game/vehicles/AntiRollBar.h"
 #include "game/vehicles/BasejumpSpawnOne.h"
 #include "game/vehicles/BoatSpawnOne.h"
 #include "game/vehicles/CarSpawnOne.h"
+#include "game/vehicles/Engine.h"
+#include "game/vehicles/EngineTuto.h"
 #include "game/vehicles/HelicopterSpawnOne.h"
 #include "game/vehicles/Ombre.h"
 #include "game/vehicles/PlaceholderVehicle.h"
@@ -21,6 +25,10 @@ namespace kv {
 void RegisterVehicleComponents() {
   VehiclePhysics::Reflect();
   PlaceholderVehicle::Reflect();
+  AircraftPhysics::Reflect();
+  AntiRollBar::Reflect();
+  Engine::Reflect();
+  EngineTuto::Reflect();
   Ombre::Reflect();
   VehicleOne::Reflect();
   VehicleOneAirplane::Reflect();
