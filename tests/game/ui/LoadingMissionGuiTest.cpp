@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Text.h"
+#include "game/player/ControlManager.h"
 #include "game/ui/LoadingMissionGui.h"
 #include "game/ui/ManageDialog.h"
 #include "tests/game/core/MissionSceneFixture.h"
@@ -124,6 +126,21 @@ TEST_F(BriefingTest, AbortBeforeTheBriefingShowsCancelsIt) {
   EXPECT_FALSE(d->CanvasMenu->activeSelf());
   EXPECT_TRUE(d->CanvasIngame->activeSelf());
   EXPECT_EQ(Config::Step, 5);
+}
+
+TEST_F(BriefingTest, BackKeyDuringTheWaitAbortsTheMission) {
+  Make("Control")->AddComponent<kv::ControlManager>();
+  Step(1);
+  GetInWithMission(m);
+  Simulate(0.4f);
+  ke::Input::SetKeyForTests(ke::KeyCode::Escape, true);
+  Step(1);
+  ke::Input::SetKeyForTests(ke::KeyCode::Escape, false);
+  EXPECT_EQ(Config::Step, 5);
+  EXPECT_EQ(Config::MissionStep, 0);
+  Simulate(1.5f);
+  EXPECT_FALSE(Shown());
+  EXPECT_TRUE(d->CanvasIngame->activeSelf());
 }
 
 TEST_F(BriefingTest, AbortWhileShownClosesAtOnce) {
