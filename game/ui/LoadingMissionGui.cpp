@@ -111,6 +111,9 @@ void LoadingMissionGui::Update() {
 }
 
 void LoadingMissionGui::onClickLaunchMission() {
+  // The button stays up three frames after go: a second tap must not begin
+  // the mission again.
+  if (Config::Step != 8) return;
   if (ManageMission* flow = Config::myMissionManager.get()) flow->BeginMission();
   StartCoroutine(HideLoading());
 }

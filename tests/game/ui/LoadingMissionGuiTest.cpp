@@ -105,7 +105,11 @@ TEST_F(BriefingTest, GoBeginsTheMissionAndClosesThreeFramesLater) {
   gui->onClickLaunchMission();
   EXPECT_EQ(Config::Step, 5);
   EXPECT_EQ(Config::MissionStep, 1);
-  Step(2);
+  Step(1);
+  Config::Step = 1;             // the player's first input
+  gui->onClickLaunchMission();  // a second tap while the button is still up
+  EXPECT_EQ(Config::Step, 1);
+  Step(1);
   EXPECT_TRUE(Shown());
   Step(2);
   EXPECT_FALSE(Shown());
