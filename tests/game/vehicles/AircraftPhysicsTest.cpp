@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/Animator.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/scene/GameObject.h"
 #include "tests/game/vehicles/AircraftFixture.h"
@@ -66,6 +68,196 @@ TEST_F(AircraftTest, TakesOffFromTheRunwayUnderFullThrottle) {
   }
   EXPECT_FALSE(plane->IsCrashed);
   EXPECT_GT(Height(plane), 10.0f);
+}
+
+}  // namespace
+
+namespace {
+
+using kt::AircraftTest;
+using Status = kv::AircraftPhysics::StatusEnum;
+
+class AircraftFlightTest : public AircraftTest {
+ protected:
+  // Taken in flight at `height` over the ground, at the full-throttle speed.
+  kv::AircraftPhysics* Airborne(float height, const char* path = kLight) {
+    kv::AircraftPhysics* plane = Park(path, {0.0f, height, 0.0f});
+    if (!plane) return nullptr;
+    plane->StatusInit = Status::Fly;
+    Take(plane);
+    plane->thisRigidbody->SetVelocity(plane->transform->forward() * plane->THRUST_MAXSPEED_REALMAX);
+    return plane;
+  }
+  // Flies `seconds` with fixed inputs; returns the lowest and highest altitude seen.
+  glm::vec2 Fly(kv::AircraftPhysics* plane, float seconds, float thrust, float pitch, float roll) {
+    glm::vec2 band(1e9f, -1e9f);
+    for (int i = 0; i < int(seconds / 0.02f); ++i) {
+      Input(plane, thrust, pitch, roll);
+      Step(1);
+      band.x = std::min(band.x, Height(plane));
+      band.y = std::max(band.y, Height(plane));
+    }
+    return band;
+  }
+};
+
+TEST_F(AircraftFlightTest, LevelFlightWithNeutralInputHoldsItsAltitude) {
+  kv::AircraftPhysics* plane = Airborne(100.0f);
+  ASSERT_NE(plane, nullptr);
+  ASSERT_TRUE(plane->EasyPitch);
+  ASSERT_TRUE(plane->GetEngineOn());   // taken in flight with the engine running
+  Fly(plane, 5.0f, 0.0f, 0.0f, 0.0f);  // settle on the zero-throttle cap
+  const glm::vec2 band = Fly(plane, 20.0f, 0.0f, 0.0f, 0.0f);
+  EXPECT_GT(band.x, 97.0f);
+  EXPECT_LT(band.y, 103.0f);
+  EXPECT_EQ(plane->Status, Status::Fly);
+  EXPECT_FALSE(plane->IsCrashed);
+}
+
+TEST_F(AircraftFlightTest, SpeedSettlesOnTheThrottleCap) {
+  struct Case {
+    const char* name;
+    float thrust;
+    float ratio;  // of the full-throttle cap
+  };
+  for (const Case& c : {Case{"full", 1.0f, 1.0f}, Case{"idle", 0.0f, 0.53f}, Case{"reverse ignored", -1.0f, 0.53f}}) {
+    SCOPED_TRACE(c.name);
+    kv::AircraftPhysics* plane = Airborne(200.0f);
+    ASSERT_NE(plane, nullptr);
+    Fly(plane, 12.0f, c.thrust, 0.0f, 0.0f);
+    // Speed is read before the step's cap, so it carries one step of thrust.
+    const float cap = c.ratio * plane->THRUST_MAXSPEED_REALMAX;
+    EXPECT_NEAR(plane->THRUST_MAXSPEED_CURRENT, cap, 1e-3f);
+    EXPECT_GE(plane->Speed, cap - 0.1f);
+    EXPECT_LE(plane->Speed, cap + plane->THRUST_FORCE * 0.02f);
+    EXPECT_GE(plane->Thrust, 0.0f);
+    EXPECT_GE(plane->currentThrustCmd, 0.0f);
+    EXPECT_LE(plane->currentThrustCmd, 1.0f);
+    ke::Object::Destroy(plane->VehicleRoot());
+    Step(1);
+  }
+}
+
+TEST_F(AircraftFlightTest, DivingRaisesTheCapAndClimbingNeverDropsBelowTheFloor) {
+  kv::AircraftPhysics* plane = Airborne(400.0f);
+  ASSERT_NE(plane, nullptr);
+  Fly(plane, 4.0f, 1.0f, 1.0f, 0.0f);  // nose down
+  EXPECT_GT(plane->COEF_ASCENSION, 0.0f);
+  EXPECT_GT(plane->THRUST_MAXSPEED_CURRENT, plane->THRUST_MAXSPEED_REALMAX);
+  Fly(plane, 6.0f, 0.0f, -1.0f, 0.0f);  // nose up at idle
+  EXPECT_LT(plane->COEF_ASCENSION, 0.0f);
+  EXPECT_NEAR(plane->THRUST_MAXSPEED_CURRENT, plane->THRUST_MAXSPEED_REALMAX * plane->THRUST_MINAIR_RATIOSPEED, 1e-3f);
+}
+
+TEST_F(AircraftTest, ReversesOnTheGroundUpToTheBackCap) {
+  kv::AircraftPhysics* plane = Park(kLight);
+  ASSERT_NE(plane, nullptr);
+  Take(plane);
+  StartEngine(plane);
+  for (int i = 0; i < 600; ++i) {
+    Input(plane, -1.0f, 0.0f, 0.0f);
+    Step(1);
+  }
+  EXPECT_LT(glm::dot(plane->thisRigidbody->velocity(), plane->transform->forward()), -3.0f);
+  EXPECT_LE(plane->Speed, plane->THRUST_MAXSPEED_BACK + 0.3f);
+  EXPECT_EQ(plane->Status, Status::Ground);
+}
+
+TEST_F(AircraftTest, RaisingTheGearOnTheGroundCrashesUnlessLoweredInTime) {
+  kv::AircraftPhysics* plane = Park(kLight);
+  ASSERT_NE(plane, nullptr);
+  Take(plane);
+  Simulate(0.5f);
+  plane->GearOnOff(false);
+  EXPECT_FALSE(plane->GearON);
+  EXPECT_FALSE(plane->FrontWheel->enabled());
+  EXPECT_TRUE(plane->IsInvoking("CrashGearOffOnGround"));
+  Simulate(1.0f);
+  plane->GearOnOff(true);  // back down in time
+  EXPECT_FALSE(plane->IsInvoking("CrashGearOffOnGround"));
+  Simulate(1.0f);
+  EXPECT_FALSE(plane->IsCrashed);
+
+  plane->GearOnOff(false);
+  Simulate(1.6f);
+  EXPECT_TRUE(plane->IsCrashed);
+  EXPECT_FALSE(plane->GetEngineOn());
+}
+
+TEST_F(AircraftFlightTest, TheGearMovesFreelyInFlightButNeverOnAWaterLander) {
+  kv::AircraftPhysics* plane = Airborne(100.0f);
+  ASSERT_NE(plane, nullptr);
+  plane->GearOnOff(false);
+  EXPECT_FALSE(plane->GearON);
+  EXPECT_FALSE(plane->IsInvoking("CrashGearOffOnGround"));
+  EXPECT_FLOAT_EQ(plane->AnimGear->GetFloat("SpeedGear"), -1.0f);
+  Fly(plane, 2.0f, 1.0f, 0.0f, 0.0f);
+  EXPECT_FALSE(plane->IsCrashed);
+  plane->GearOnOff(true);
+  EXPECT_TRUE(plane->GearON);
+  EXPECT_FLOAT_EQ(plane->AnimGear->GetFloat("SpeedGear"), 1.0f);
+
+  kv::AircraftPhysics* sea = Park(kSeaplane, {3000.0f, 0.0f, 0.0f});
+  ASSERT_NE(sea, nullptr);
+  ASSERT_TRUE(sea->hasWaterLanding);
+  sea->GearOnOff(false);
+  EXPECT_TRUE(sea->GearON);
+}
+
+TEST_F(AircraftTest, TheStartHintShowsOnTheFirstThreeTakeOvers) {
+  ke::GameObject* hint = Make("TutoStart");
+  hub->TutoStart = hint;
+  kv::AircraftPhysics* plane = Park(kLight);
+  ASSERT_NE(plane, nullptr);
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    hint->SetActive(false);
+    plane->InputChangeControl(true);
+    EXPECT_EQ(hint->activeSelf(), i < 3);
+    plane->InputChangeControl(false);
+  }
+  EXPECT_EQ(ke::Prefs::GetInt("tutostart"), 3);
+}
+
+TEST_F(AircraftTest, SeaplaneTakesOffFromWaterAndLandsBackOnIt) {
+  kv::AircraftPhysics* sea = Park(kSeaplane, {2000.0f, 0.0f, -1500.0f});
+  ASSERT_NE(sea, nullptr);
+  Take(sea);
+  EXPECT_EQ(sea->Status, Status::Water);
+  StartEngine(sea);
+  float t = 0.0f;
+  while (sea->Status == Status::Water && t < 20.0f) {
+    Input(sea, 1.0f, -0.6f, 0.0f);
+    Step(1);
+    t += 0.02f;
+  }
+  ASSERT_EQ(sea->Status, Status::Fly);
+  for (int i = 0; i < 200; ++i) {
+    Input(sea, 1.0f, -0.4f, 0.0f);
+    Step(1);
+  }
+  EXPECT_GT(Height(sea), 5.0f);
+  // Idle and a gentle nose-down push bring it back onto the lake.
+  for (int i = 0; i < 3000 && sea->Status == Status::Fly && !sea->IsCrashed; ++i) {
+    Input(sea, 0.0f, 0.25f, 0.0f);
+    Step(1);
+  }
+  EXPECT_FALSE(sea->IsCrashed);
+  EXPECT_EQ(sea->Status, Status::Water);
+}
+
+TEST_F(AircraftFlightTest, ALandPlaneTouchingWaterSinks) {
+  kv::AircraftPhysics* plane = Park(kLight, {2000.0f, 20.0f, 0.0f});
+  ASSERT_NE(plane, nullptr);
+  plane->StatusInit = Status::Fly;
+  Take(plane);
+  plane->thisRigidbody->SetVelocity(plane->transform->forward() * 20.0f);
+  for (int i = 0; i < 2000 && !plane->IsCrashed; ++i) {
+    Input(plane, 0.0f, 0.3f, 0.0f);
+    Step(1);
+  }
+  EXPECT_TRUE(plane->IsCrashed);
+  EXPECT_TRUE(ke::GameObject::Find("Lake")->GetComponent<ke::Collider>()->isTrigger);
 }
 
 }  // namespace
