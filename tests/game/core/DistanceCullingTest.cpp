@@ -110,7 +110,7 @@ TEST_F(DistanceCullingTest, DistanceListMeasuresAcrossAndUpNotDepth) {
     d->ToDisable = {item};
     return d;
   };
-  kv::DisableOnDistance* deep = make("Deep", {0, 0, 50}, 10);      // 50 m ahead counts 0
+  kv::DisableOnDistance* deep = make("Deep", {0, 0, 50}, 10);        // 50 m ahead counts 0
   kv::DisableOnDistance* across = make("Across", {60, 50, 0}, 100);  // 110: hidden
   kv::DisableOnDistance* edge = make("Edge", {40, 60, 0}, 100);      // exactly 100
   Manager();
@@ -151,7 +151,7 @@ TEST_F(DistanceCullingTest, RendererListFollowsVisibilityOnRefresh) {
   EXPECT_TRUE(list->IsVisible);
   EXPECT_TRUE(item->activeSelf());
 
-  Step(10);  // past the first refresh
+  Step(10);                                                                    // past the first refresh
   cam->transform->SetRotation(glm::quat(glm::radians(glm::vec3(0, 180, 0))));  // looks away
   Step(1);
   EXPECT_TRUE(item->activeSelf());  // only on the refresh frame

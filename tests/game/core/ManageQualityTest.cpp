@@ -139,9 +139,8 @@ TEST_F(ManageQualityTest, ResolutionIsCappedPerLevelKeepingTheAspect) {
   struct Case {
     int w, h, level, expectW, expectH;
   } cases[] = {
-      {2400, 1080, 0, 2400, 1080}, {2400, 1080, -1, 2000, 900}, {2400, 1080, 1, 2400, 1080},
-      {1280, 720, -1, 1280, 720},  {1280, 720, 0, 1280, 720},   {1280, 720, 1, 1280, 720},
-      {2560, 1440, 0, 1920, 1080},
+      {2400, 1080, 0, 2400, 1080}, {2400, 1080, -1, 2000, 900}, {2400, 1080, 1, 2400, 1080}, {1280, 720, -1, 1280, 720},
+      {1280, 720, 0, 1280, 720},   {1280, 720, 1, 1280, 720},   {2560, 1440, 0, 1920, 1080},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " at " + std::to_string(c.level));
