@@ -58,8 +58,13 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
   st.rb->setGravity(btVector3(0, 0, 0));
   st.rb->setDamping(0, 0);
   st.rb->setCollisionFlags(st.rb->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+  // A re-enabled body gets a fresh Bullet body: every setting is pushed again.
   st.mass = -1.0f;
+  st.kinematic = false;
+  st.constraints = -1;
   st.layer = -1;
+  st.detection = -1;
+  st.sleep = -1.0f;
   st.dirty = true;
   m_anyDirty = true;
   m_rehome = true;

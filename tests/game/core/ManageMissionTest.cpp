@@ -166,7 +166,8 @@ TEST_F(ManageMissionTest, OfficerNumberIsClampedAndTheOldOfficerReplaced) {
     EXPECT_NE(Config::MyCharacterGO.get(), nullptr);
     EXPECT_NE(Config::MyCharacterGO.get(), old);
     EXPECT_EQ(Config::MyCharacterGO->name, "Character");
-    EXPECT_EQ(Config::MyCharacterGO->layer, 12);
+    ASSERT_TRUE(Config::MyCharacter);
+    EXPECT_EQ(Config::MyCharacter->gameObject->layer, 12) << "the officer's body";
   }
   int officers = 0;
   for (ke::GameObject* go : ke::Engine::Get().activeScene()->AllObjects())

@@ -15,6 +15,7 @@
 #include "game/core/ManageMission.h"
 #include "game/core/MissionLinks.h"
 #include "game/core/MissionOne.h"
+#include "game/player/Character.h"
 #include "game/services/FirebaseAnalyticsManager.h"
 #include "game/vehicles/SpawnOne.h"
 #include "game/vehicles/VehiclePhysics.h"
@@ -91,7 +92,9 @@ class MissionSceneTest : public EngineTest {
       if (m && m->Id == id) return m.get();
     return nullptr;
   }
+  // Where the officer stands: his body (the root stays at the origin on foot).
   glm::vec3 OfficerPos() {
+    if (kv::Character* body = kv::Config::MyCharacter.get()) return body->transform->position();
     ke::GameObject* go = kv::Config::MyCharacterGO.get();
     return go ? go->transform->position() : glm::vec3(-1e9f);
   }
