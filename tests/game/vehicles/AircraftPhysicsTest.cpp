@@ -26,7 +26,8 @@ TEST_F(AircraftTest, ParkedUntilTakenAndParkedAgainByTheDelayedCall) {
   EXPECT_FALSE(plane->thisRigidbody->isKinematic);
   EXPECT_TRUE(plane->isDetached);
   EXPECT_EQ(plane->Status, Status::Ground);
-  EXPECT_FALSE(plane->GetEngineOn());  // this model starts with the engine off
+  EXPECT_TRUE(plane->GetEngineOn());  // taken with the engine running
+  EXPECT_FLOAT_EQ(plane->MyEngine->currentStarting, plane->MyEngine->seuilRatioToStart);
   Simulate(1.0f);
   // Settles on its three wheels, level.
   EXPECT_TRUE(plane->FrontWheel->isGrounded());

@@ -22,6 +22,7 @@ class AircraftEngineTest : public kt::AircraftTest {
     Take(plane);
     engine = plane->MyEngine.get();
     ASSERT_NE(engine, nullptr);
+    engine->SetEngine(false, true);  // taken with the engine running; start from cold
     smoke = engine->ParticleSmoke.at(0).particleSmoke.get();
     ASSERT_NE(smoke, nullptr);
   }
