@@ -41,6 +41,7 @@ void ManageDialog::ResetHooksForTests() {
   SelectionIsMission = nullptr;
   GiveFreeflightCoins = nullptr;
   InstrumentSpeed = nullptr;
+  HelicopterIsOnGround = nullptr;
 }
 
 void ManageDialog::Awake() {

@@ -125,6 +125,8 @@ class ManageDialog : public ke::Component {
   // Speed instruments' avgSpeed (ControlManager.myToolspeed / myToolspeedHeli);
   // false when the instrument is absent.
   static inline std::function<bool(Config::PlayerControlEnum kind, float& avgSpeed)> InstrumentSpeed;
+  // HelicopterPhysics.IsOnGround of a helicopter; on the ground while absent.
+  static inline std::function<bool(VehiclePhysics*)> HelicopterIsOnGround;
   static void ResetHooksForTests();
 
   // Distance of the ride just left, waiting for its pay-out.

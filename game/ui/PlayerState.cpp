@@ -6,35 +6,11 @@
 #include "game/player/CharacterInteraction.h"
 #include "game/player/InteractionBasejump.h"
 #include "game/player/InteractiveObject.h"
-#include "game/vehicles/VehiclePhysics.h"
-// The flight models come with their own subsystem's work; until a model is
-// part of the build its vehicles read as on the ground.
-#if __has_include("game/vehicles/AircraftPhysics.h")
+#include "game/ui/ManageDialog.h"
 #include "game/vehicles/AircraftPhysics.h"
-#define KV_HAS_AIRCRAFT 1
-#endif
-#if __has_include("game/vehicles/HelicopterPhysics.h")
-#include "game/vehicles/HelicopterPhysics.h"
-#define KV_HAS_HELICOPTER 1
-#endif
+#include "game/vehicles/VehiclePhysics.h"
 
 namespace kv::PlayerState {
-
-namespace {
-
-template <class A>
-int AirStatusOf(A* a) {
-  if constexpr (requires { int(a->Status); }) return int(a->Status);
-  return 0;
-}
-
-template <class H>
-bool OnGroundOf(H* h) {
-  if constexpr (requires { bool(h->IsOnGround); }) return bool(h->IsOnGround);
-  return true;
-}
-
-}  // namespace
 
 float OfficerSpeed() {
   Character* c = Config::MyCharacter.get();
@@ -63,27 +39,17 @@ MissionOne* MissionOf(ke::Component* interactive) {
 }
 
 bool AirplaneFlying(VehiclePhysics* v) {
-#ifdef KV_HAS_AIRCRAFT
-  if (auto* a = dynamic_cast<AircraftPhysics*>(v)) return AirStatusOf(a) == 1;
-#endif
-  (void)v;
-  return false;
+  auto* a = dynamic_cast<AircraftPhysics*>(v);
+  return a && a->Status == AircraftPhysics::StatusEnum::Fly;
 }
 
 bool AirplaneOnWater(VehiclePhysics* v) {
-#ifdef KV_HAS_AIRCRAFT
-  if (auto* a = dynamic_cast<AircraftPhysics*>(v)) return AirStatusOf(a) == 2;
-#endif
-  (void)v;
-  return false;
+  auto* a = dynamic_cast<AircraftPhysics*>(v);
+  return a && a->Status == AircraftPhysics::StatusEnum::Water;
 }
 
 bool HelicopterOnGround(VehiclePhysics* v) {
-#ifdef KV_HAS_HELICOPTER
-  if (auto* h = dynamic_cast<HelicopterPhysics*>(v)) return OnGroundOf(h);
-#endif
-  (void)v;
-  return true;
+  return !ManageDialog::HelicopterIsOnGround || ManageDialog::HelicopterIsOnGround(v);
 }
 
 void InstallPanelStatusHook(std::function<int()> status) { Character::GetInPanelStatus = std::move(status); }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/core/Utils.h"
+#include "game/vehicles/AircraftPhysics.h"
 #include "tests/game/ui/DialogFixture.h"
 
 namespace {
@@ -163,6 +164,35 @@ TEST_F(ManageDialogTest, HudSpeedAndDistanceAccumulateOverFixedFrames) {
     // Placeholder models stand on the ground: no flight time.
     EXPECT_EQ(Config::StatTimeflight, 0.0f);
   }
+}
+
+TEST_F(ManageDialogTest, FlightTimeGrowsOnlyWhileTheAirplaneFlies) {
+  Build();
+  ke::GameObject* go = Make("Airplane");
+  go->SetActive(false);  // fields first, no set-up run
+  auto* plane = go->AddComponent<kv::AircraftPhysics>();
+  vehicle = plane;
+  Config::PlayerControl = PC::Airplane;
+  for (auto status : {kv::AircraftPhysics::StatusEnum::Ground, kv::AircraftPhysics::StatusEnum::Fly}) {
+    plane->Status = status;
+    Config::StatTimeflight = 0.0f;
+    d->RefreshHud(0.5f);
+    d->RefreshHud(0.5f);
+    EXPECT_FLOAT_EQ(Config::StatTimeflight, status == kv::AircraftPhysics::StatusEnum::Fly ? 1.0f : 0.0f);
+  }
+}
+
+TEST_F(ManageDialogTest, HelicopterCountsFlightTimeOffTheGround) {
+  Build();
+  AddVehicle(0.0f);
+  bool onGround = true;
+  ManageDialog::HelicopterIsOnGround = [&](kv::VehiclePhysics*) { return onGround; };
+  Config::PlayerControl = PC::Helicopter;
+  d->RefreshHud(1.0f);
+  EXPECT_EQ(Config::StatTimeflight, 0.0f);
+  onGround = false;  // hovering
+  d->RefreshHud(1.0f);
+  EXPECT_FLOAT_EQ(Config::StatTimeflight, 1.0f);
 }
 
 TEST_F(ManageDialogTest, NoControlLeavesTheHudAlone) {
