@@ -3,16 +3,19 @@
 #include <string>
 #include <vector>
 
+#include "game/core/ManageMission.h"
 #include "game/player/Character.h"
 #include "game/player/CharacterInteraction.h"
 #include "game/player/InteractionAirplane.h"
 #include "game/player/InteractionBasejump.h"
 #include "game/player/InteractionCar.h"
+#include "game/vehicles/AircraftPhysics.h"
 #include "tests/game/ui/DialogFixture.h"
 
 namespace {
 
 using kv::Config;
+using PC = kv::Config::PlayerControlEnum;
 
 class GetInPanelTest : public kt::DialogTest {
  protected:
@@ -23,7 +26,6 @@ class GetInPanelTest : public kt::DialogTest {
     seat = body->AddComponent<kv::CharacterInteraction>();
     officer = body->AddComponent<kv::Character>();
     officer->interaction = seat;
-    Config::MyCharacter = officer;
   }
   void TearDown() override {
     kv::Character::ResetHooksForTests();
@@ -130,6 +132,44 @@ TEST_F(GetInPanelTest, OfficerSeesThePanelStatusAndHisSpeedOnTheHud) {
   EXPECT_EQ(d->SpeedText->text, "6");
   EXPECT_NEAR(Config::StatDistance, 0.006f, 1e-6f);
   EXPECT_EQ(maps->FreeflightVehicleDistance, 0.0f);
+}
+
+// Off solid ground (an airplane afloat, a boat on water) the officer is
+// respawned at the nearest spot instead of stepping out.
+TEST_F(GetInPanelTest, GettingOutOnWaterRespawnsTheOfficer) {
+  Make("MissionManager")->AddComponent<kv::ManageMission>();
+  struct Case {
+    const char* what;
+    PC kind;
+    bool afloat;
+    bool respawned;
+  };
+  const std::vector<Case> cases = {
+      {"airplane on water", PC::Airplane, true, true},
+      {"airplane on the ground", PC::Airplane, false, false},
+      {"boat on water", PC::Boat, true, true},
+      {"boat at the quay", PC::Boat, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ke::GameObject* go = Make("Vehicle");
+    go->SetActive(false);
+    if (c.kind == PC::Airplane) {
+      auto* plane = go->AddComponent<kv::AircraftPhysics>();
+      plane->Status = c.afloat ? kv::AircraftPhysics::StatusEnum::Water : kv::AircraftPhysics::StatusEnum::Ground;
+      vehicle = plane;
+    } else {
+      vehicle = go->AddComponent<kv::VehiclePhysics>();
+      vehicle->GroundType = c.afloat ? Config::GroundEnum::Water : Config::GroundEnum::Ground;
+    }
+    Config::PlayerControl = c.kind;
+    ke::GameObject* before = Config::MyCharacterGO.get();
+    d->ResetStatusInterractCar();
+    d->OnClickGetOutCar();
+    EXPECT_EQ(Config::MyCharacterGO.get() != before, c.respawned);
+    EXPECT_EQ(d->currentStatusInterrractCar, 0);
+    Step(1);
+  }
 }
 
 TEST_F(GetInPanelTest, GettingOutWhileDeadIsIgnored) {
