@@ -224,3 +224,48 @@ TEST_F(InteractionTest, ADestroyedLeftDoorSeatsHimWithoutTheDoorClip) {
 }
 
 }  // namespace
+
+namespace {
+
+// The light airplane as shipped, its enterable object fitted here: the
+// officer walks in from the left, sits, and is back on foot beside it.
+TEST_F(InteractionTest, TheLightAirplaneTakesTheOfficerAndLetsHimOut) {
+  ke::GameObject* plane = ke::Instantiate("vehicles/AirplaneLight", glm::vec3(0, 0, 10), glm::quat(1, 0, 0, 0));
+  ASSERT_TRUE(plane);
+  auto* model = plane->GetComponentInChildren<kv::VehiclePhysics>();
+  ASSERT_TRUE(model && model->goCharacterInterractiveCar);
+  ke::GameObject* getIn = model->goCharacterInterractiveCar.get();
+  getIn->layer = 0;
+  getIn->tag = "Interractiv";
+  getIn->GetComponent<ke::BoxCollider>()->size = {8, 3, 8};
+  auto* io = getIn->AddComponent<kv::InteractionAirplane>();
+  io->thisVehicle = model;
+  io->FinalSitPos = getIn->transform->Find("Seat");
+  io->FinalOutPos = getIn->transform->Find("FinalOutPos");
+  io->animatorTriggerStart = "GetSit";
+  io->animatorTriggerInterrupt = "GetOut";
+  io->interactionStartCollider = Trigger(Child(getIn, "Start", {-2.0f, 0.0f, 0.0f}), {1, 2, 1});
+  Step(2);
+
+  PlaceOfficer(getIn->transform->position() + glm::vec3(-2.0f, -1.2f, -4.5f));
+  Walk(2.0f);
+  ASSERT_EQ(seat->currentInteractiveObject.get(), io);
+  officer->InputInteraction(true);
+  for (int i = 0; i < 1500 && seat->state == IS::WalkToInteraction; ++i) Step(1);
+  ASSERT_EQ(seat->state, IS::ContinuouslyInteract);
+  EXPECT_EQ(Config::PlayerControl, PC::Airplane);
+  EXPECT_EQ(Config::MyControl->MyAircraft.get(), model);
+  Simulate(1.0f);
+  EXPECT_NEAR(glm::distance(Model()->position(), io->FinalSitPos->position()), 0.0f, 1e-3f);
+
+  officer->InputInteraction(false);
+  Step(2);
+  EXPECT_EQ(seat->state, IS::Move);
+  EXPECT_EQ(Config::PlayerControl, PC::Character);
+  EXPECT_NEAR(glm::distance(officer->transform->position(), io->FinalOutPos->position()), 0.0f, 0.2f);
+  const glm::vec3 out = officer->transform->position();
+  Walk(4.0f, -1.0f);  // turns round first
+  EXPECT_GT(glm::distance(officer->transform->position(), out), 0.8f) << "walks away";
+}
+
+}  // namespace
