@@ -125,10 +125,11 @@ void Character::Awake() {
   originalParent = root;
   // The mission flow asks whether the officer is gone; at death the ragdoll
   // removes this component, so a missing officer component counts as dead.
-  if (!MissionLinks::OfficerDead) MissionLinks::OfficerDead = [] {
-    Character* c = Config::MyCharacter.get();
-    return !c || c->Status == StatusEnum::Dead;
-  };
+  if (!MissionLinks::OfficerDead)
+    MissionLinks::OfficerDead = [] {
+      Character* c = Config::MyCharacter.get();
+      return !c || c->Status == StatusEnum::Dead;
+    };
 
   body = GetComponent<ke::Rigidbody>();
   interaction = GetComponent<CharacterInteraction>();

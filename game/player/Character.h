@@ -33,7 +33,15 @@ class InteractiveObject;
 
 class Character : public ke::Component {
  public:
-  enum class StatusEnum : int32_t { None = 0, Ground = 1, Fall = 2, Paraglider = 3, Dead = 4, Jumping = 5, FallLight = 6 };
+  enum class StatusEnum : int32_t {
+    None = 0,
+    Ground = 1,
+    Fall = 2,
+    Paraglider = 3,
+    Dead = 4,
+    Jumping = 5,
+    FallLight = 6
+  };
 
   static void Reflect();
 

@@ -89,9 +89,7 @@ InteractiveObject* CharacterInteraction::FindClosestInteractiveObject() {
   return best;
 }
 
-void CharacterInteraction::RefreshPanel() {
-  MissionLinks::Call(Config::MyManageDialog, "GetInCarRefreshUI");
-}
+void CharacterInteraction::RefreshPanel() { MissionLinks::Call(Config::MyManageDialog, "GetInCarRefreshUI"); }
 
 void CharacterInteraction::OnTriggerEnter(ke::Collider* other) {
   if (!other || !other->gameObject || !other->gameObject->CompareTag(kInteractiveTag)) return;
@@ -166,7 +164,8 @@ void CharacterInteraction::Update() {
     }
     if (startLerpCharacterLocationTriggerOut) {
       startLerpCharacterLocationTriggerOut = false;
-      if (current->FinalOutPos) StartCoroutine(LerpCharacterLocation(model, current->FinalOutPos, 1.0f, 0.0f, true, 1.0f));
+      if (current->FinalOutPos)
+        StartCoroutine(LerpCharacterLocation(model, current->FinalOutPos, 1.0f, 0.0f, true, 1.0f));
     }
   }
 

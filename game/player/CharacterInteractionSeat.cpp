@@ -21,7 +21,9 @@ namespace kv {
 
 namespace {
 
-ke::Transform* ModelOf(Character* officer) { return officer && officer->animator ? officer->animator->transform : nullptr; }
+ke::Transform* ModelOf(Character* officer) {
+  return officer && officer->animator ? officer->animator->transform : nullptr;
+}
 
 void SetBodyPhysical(Character* officer, bool physical) {
   if (ke::Rigidbody* rb = officer->Body()) rb->isKinematic = !physical;
@@ -30,8 +32,8 @@ void SetBodyPhysical(Character* officer, bool physical) {
 
 glm::quat Nlerp(const glm::quat& a, glm::quat b, float t) {
   if (glm::dot(a, b) < 0.0f) b = -b;
-  return glm::normalize(glm::quat(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
-                                  a.z + (b.z - a.z) * t));
+  return glm::normalize(
+      glm::quat(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t));
 }
 
 }  // namespace
@@ -52,7 +54,8 @@ void CharacterInteraction::StartGoToInteraction() {
     ChooseFirstCarPoint();
   } else {
     haveToSmoothRotate = 2.0f;
-    if (ke::Collider* start = current->interactionStartCollider.get()) officer->moveTarget = start->transform->position();
+    if (ke::Collider* start = current->interactionStartCollider.get())
+      officer->moveTarget = start->transform->position();
   }
   VehicleCollisions(false);
 }
@@ -92,13 +95,15 @@ void CharacterInteraction::ReachInteraction() {
     startLerpCharacterLocationTrigger = true;
     if (ke::Collider* start = current->interactionStartCollider.get())
       transform->SetPositionAndRotation(start->transform->position(), start->transform->rotation());
-    if (officer->animator && !current->animatorTriggerStart.empty()) officer->animator->SetTrigger(current->animatorTriggerStart);
+    if (officer->animator && !current->animatorTriggerStart.empty())
+      officer->animator->SetTrigger(current->animatorTriggerStart);
   } else {
     if (ke::Transform* sit = current->FinalSitPos.get()) {
       if (model) model->SetPositionAndRotation(sit->position(), sit->rotation());
       transform->SetPositionAndRotation(sit->position(), sit->rotation());
     }
-    if (officer->animator && !current->animatorTriggerStart.empty()) officer->animator->SetTrigger(current->animatorTriggerStart);
+    if (officer->animator && !current->animatorTriggerStart.empty())
+      officer->animator->SetTrigger(current->animatorTriggerStart);
     StartInteraction();
   }
   current->ReachInteraction(officer);

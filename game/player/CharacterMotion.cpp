@@ -123,7 +123,8 @@ void Character::InputStep(float dt) {
   horizontalForward += (goalHorizontalForward - horizontalForward) * Clamp01(speedAngleLerp * dt * f);
   directionMagnitude = std::min(m, 0.75f);
   if (ControlSettings* settings = Config::MyControlSetting.get())
-    directionMagnitude = std::min(directionMagnitude, settings->SPEED_ATTENUATION_TURN.Evaluate(std::fabs(currentAngle)));
+    directionMagnitude =
+        std::min(directionMagnitude, settings->SPEED_ATTENUATION_TURN.Evaluate(std::fabs(currentAngle)));
 }
 
 void Character::GuidedWalkStep(float dt) {
@@ -142,8 +143,8 @@ void Character::FallStep(float dt) {
   FallRotation.y += GLIDER_SPEED_TURN * inputAxeX * dt * 0.8f;
   const float k = Clamp01(1.5f * dt);
   FallRotation.z = Toward(FallRotation.z, -GLIDER_ANGLE_ROLL * inputAxeX, k);
-  FallRotation.x = Toward(FallRotation.x, std::clamp(GLIDER_ANGLE_PITCH.y * inputAxeY, GLIDER_ANGLE_PITCH.x,
-                                                     GLIDER_ANGLE_PITCH.y), k);
+  FallRotation.x = Toward(FallRotation.x,
+                          std::clamp(GLIDER_ANGLE_PITCH.y * inputAxeY, GLIDER_ANGLE_PITCH.x, GLIDER_ANGLE_PITCH.y), k);
   transform->SetEulerAngles(FallRotation);
   const float target = AirTargetSpeed(inputAxeY, GLIDER_FALLMAXSPEED_FWD, GLIDER_FALLMAXSPEED_BACK);
   FallSpeedfwd = Toward(FallSpeedfwd, target, Clamp01(0.5f * dt));
@@ -207,8 +208,7 @@ void Character::OnCollisionEnter(const ke::Collision& c) {
     case S::Fall:
     case S::Jumping:
     case S::FallLight:
-      if (Status == S::Fall &&
-          (SpeedAltitude < LimitSpeedToFallDeath || ke::Time::time - TimeFalling > 2.0f))
+      if (Status == S::Fall && (SpeedAltitude < LimitSpeedToFallDeath || ke::Time::time - TimeFalling > 2.0f))
         Die("You have fallen...");
       else
         Land();

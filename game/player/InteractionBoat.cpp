@@ -5,9 +5,7 @@
 
 namespace kv {
 
-void InteractionBoat::Reflect() {
-  ke::Registry::Class<InteractionBoat, InteractiveObject>("InteractionBoat");
-}
+void InteractionBoat::Reflect() { ke::Registry::Class<InteractionBoat, InteractiveObject>("InteractionBoat"); }
 
 void InteractionBoat::StartInteraction(Character*) {
   ChangeControl(Config::PlayerControlEnum::Boat, Config::isRestarting, thisVehicle.get());

@@ -138,9 +138,7 @@ class OfficerTest : public EngineTest {
     io->animatorTriggerInterrupt = "GetOutCar";
     io->SteerAltitude = 0.4f;
     ke::GameObject* model = io->thisVehicle->gameObject;
-    auto corner = [&](const char* name, const glm::vec3& p) {
-      return Trigger(Child(model, name, p), {1, 2, 1});
-    };
+    auto corner = [&](const char* name, const glm::vec3& p) { return Trigger(Child(model, name, p), {1, 2, 1}); };
     io->checkColliderFL = corner("FL", {-6, 1, 6});
     io->checkColliderBL = corner("BL", {-6, 1, -6});
     io->checkColliderFR = corner("FR", {6, 1, 6});

@@ -61,10 +61,8 @@ TEST_F(CharacterTest, StatusFollowsVerticalSpeedAndGroundTime) {
       {S::Ground, -4, 2.0f, S::Ground},      // not fast enough
       {S::Ground, -14, 2.0f, S::Fall},       // light fall and fall in one step
       {S::FallLight, -12, 0, S::FallLight},  // still a light fall
-      {S::FallLight, -14, 0, S::Fall},
-      {S::Jumping, -14, 0, S::Fall},
-      {S::Jumping, 5, 0, S::Jumping},
-      {S::Paraglider, -20, 0, S::Paraglider},
+      {S::FallLight, -14, 0, S::Fall},      {S::Jumping, -14, 0, S::Fall},
+      {S::Jumping, 5, 0, S::Jumping},       {S::Paraglider, -20, 0, S::Paraglider},
   };
   for (const Case& c : cases) {
     officer->SetStatus(c.from);
@@ -96,7 +94,7 @@ TEST_F(CharacterTest, ContactsLandOrKill) {
       {S::FallLight, -12, 0, side, false, S::Ground, ""},
       {S::Paraglider, -3, 0, up, false, S::Ground, ""},
       {S::Paraglider, -3, 0, side, false, S::Paraglider, ""},  // brushing a wall keeps gliding
-      {S::Jumping, 1, 0.5f, up, true, S::Jumping, ""},          // still taking off
+      {S::Jumping, 1, 0.5f, up, true, S::Jumping, ""},         // still taking off
       {S::Jumping, 1, 1.5f, up, true, S::Ground, ""},
       {S::Jumping, 1, 1.5f, side, true, S::Jumping, ""},
       {S::FallLight, -2, 0, up, true, S::Ground, ""},

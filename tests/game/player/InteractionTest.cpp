@@ -98,8 +98,7 @@ TEST_F(InteractionTest, WalksToTheParkedAirplaneGetsInGetsOutAndWalksAway) {
   EXPECT_FALSE(officer->gameObject->activeSelf()) << "the body is put away while he flies";
   EXPECT_EQ(Root()->parent(), io->FinalSitPos.get());
   EXPECT_NEAR(glm::distance(Model()->position(), io->FinalSitPos->position()), 0.0f, 1e-3f);
-  EXPECT_TRUE(officer->animator->GetCurrentAnimatorStateInfo(0).IsName("Sit") ||
-              officer->animator->IsInTransition(0));
+  EXPECT_TRUE(officer->animator->GetCurrentAnimatorStateInfo(0).IsName("Sit") || officer->animator->IsInTransition(0));
 
   // The airplane taxis away with him aboard.
   plane->transform->SetPosition({30, 0, 40});
