@@ -8,6 +8,8 @@
 #include "game/player/CameraMove.h"
 #include "game/player/Character.h"
 #include "game/player/ControlManager.h"
+#include "game/player/CtrlButton.h"
+#include "game/player/CtrlButtonCamera.h"
 #include "game/player/CtrlCenterPad.h"
 #include "game/player/CtrlPadCarX.h"
 #include "game/player/CtrlPadCarY.h"
@@ -36,6 +38,16 @@ bool PoliceCallRunning() {
 // The lights instrument mirrors the new vehicle's lights.
 void MirrorLights(const ke::Ref<ke::GameObject>& lightsTool) {
   MissionLinks::CallComponent(lightsTool.get(), "ToolLights", "SetCurrentState");
+}
+
+template <class T>
+T* ButtonOn(const ke::Ref<ke::GameObject>& go) {
+  return go ? go->GetComponent<T>() : nullptr;
+}
+
+// A new vehicle starts on its first viewpoint, silently.
+void FirstViewpoint(const ke::Ref<ke::GameObject>& cameraButton) {
+  if (CtrlButtonCamera* button = ButtonOn<CtrlButtonCamera>(cameraButton)) button->SetState(0, true);
 }
 
 }  // namespace
@@ -242,6 +254,7 @@ void ControlManager::TakeControl(PC old, VehiclePhysics* newVehicle) {
       ActiveControl();
       if (newVehicle) newVehicle->InputChangeControl(true);
       MirrorLights(myLightsTool);
+      FirstViewpoint(myCtrlCamera);
       SetActionAircraftBT(false);
       SetWaterTrigger(false);
       break;
@@ -251,6 +264,8 @@ void ControlManager::TakeControl(PC old, VehiclePhysics* newVehicle) {
       ActiveControl();
       if (newVehicle) newVehicle->InputChangeControl(true);
       MirrorLights(myLightsTool);
+      FirstViewpoint(myCtrlCameraHeli);
+      if (CtrlButton* engine = ButtonOn<CtrlButton>(ctrlEngineHeli)) engine->SetState(false, true);
       SetActionHeliBT(0);
       SetWaterTrigger(false);
       break;

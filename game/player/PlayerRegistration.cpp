@@ -16,6 +16,9 @@
 #include "game/player/InterractiveStart.h"
 #include "game/player/ControlManager.h"
 #include "game/player/ControlSettings.h"
+#include "game/player/CtrlButton.h"
+#include "game/player/CtrlButtonCamera.h"
+#include "game/player/CtrlButtonPush.h"
 #include "game/player/CtrlCenterPad.h"
 #include "game/player/CtrlPadCarX.h"
 #include "game/player/CtrlPadCarY.h"
@@ -48,6 +51,9 @@ void RegisterPlayerComponents() {
   CarDoor::Reflect();
   ControlManager::Reflect();
   ControlSettings::Reflect();
+  CtrlButton::Reflect();
+  CtrlButtonCamera::Reflect();
+  CtrlButtonPush::Reflect();
   CtrlCenterPad::Reflect();
   CtrlPadCarX::Reflect();
   CtrlPadCarY::Reflect();
