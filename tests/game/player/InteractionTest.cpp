@@ -183,6 +183,39 @@ TEST_F(InteractionTest, TheCarWalkHeadsForTheFirstCornerInSightWhenTheBodyHidesT
   EXPECT_EQ(seat->haveToSmoothRotate, 4.0f);
 }
 
+TEST_F(InteractionTest, TheCarWalkFollowsTheCornersToTheDoorAndSitsIn) {
+  kv::InteractionCar* io = ParkCar({0, 0, 0});
+  PlaceOfficer({7.5f, 0, 0});
+  seat->availableInteractiveObjects.emplace_back(io);
+  seat->currentInteractiveObject = io;
+  officer->InputInteraction(true);
+  std::vector<glm::vec3> targets{officer->moveTarget};
+  for (int i = 0; i < 8000 && seat->state == IS::WalkToInteraction; ++i) {  // about 30 m at a guided walk
+    Step(1);
+    if (officer->moveTarget != targets.back()) targets.push_back(officer->moveTarget);
+  }
+  ASSERT_EQ(seat->state, IS::ReachInteraction);
+  ASSERT_EQ(targets.size(), 3u);
+  EXPECT_EQ(targets[0], io->checkColliderFR->transform->position());
+  EXPECT_EQ(targets[1], io->checkColliderFL->transform->position()) << "the front-right corner leads round the front";
+  EXPECT_EQ(targets[2], io->interactionStartCollider->transform->position());
+  Simulate(2.0f);
+  EXPECT_EQ(Config::PlayerControl, PC::Car);
+}
+
+TEST_F(InteractionTest, LeavingTheLastTriggerKeepsTheOfferButHidesTheButton) {
+  kv::InteractionAirplane* io = ParkAirplane({0, 0, 0});
+  PlaceOfficer({-8, 0, -3});
+  Step(2);
+  ASSERT_EQ(seat->currentInteractiveObject.get(), io);
+  EXPECT_EQ(seat->panelStatus, 1);
+  PlaceOfficer({-8, 0, -20});
+  Step(2);
+  EXPECT_TRUE(seat->availableInteractiveObjects.empty());
+  EXPECT_EQ(seat->currentInteractiveObject.get(), io);
+  EXPECT_EQ(seat->panelStatus, 0);
+}
+
 TEST_F(InteractionTest, CarSeatTimingFollowsTheModelsAnimationEvents) {
   kv::InteractionCar* io = ParkCar({0, 0, 0});
   ke::Transform* start = io->interactionStartCollider->transform;
