@@ -4,7 +4,11 @@
 #include <functional>
 #include <vector>
 
+#include "engine/scene/SceneLoader.h"
 #include "engine/ui/EventSystem.h"
+#include "game/player/ControlManager.h"
+#include "game/player/CtrlButton.h"
+#include "game/player/CtrlButtonCamera.h"
 #include "game/player/CtrlPadCarX.h"
 #include "game/player/CtrlPadCarY.h"
 #include "game/player/CtrlPadXY.h"
@@ -12,6 +16,7 @@
 #include "game/player/CtrlThrottle.h"
 #include "game/player/CtrlThrottleXY.h"
 #include "tests/game/player/CtrlWidgetFixture.h"
+#include "tests/game/player/PlayerMoveTestDoubles.h"
 
 namespace {
 
@@ -325,6 +330,44 @@ TEST_F(CtrlWidgets, PointersReachTheWidgetsThroughTheEventSystem) {
   ke::EventSystem::InjectPointer(0, ke::PointerPhase::Ended, {1050, 304});
   EXPECT_EQ(t->status, 0);
   EXPECT_NEAR(t->positionY, 0.6f, 1e-5f);
+}
+
+// The play scene's control template at its reference size: zero lines and
+// areas where the layout puts them, and the buttons wired to the input mapper.
+TEST_F(CtrlWidgets, ControlsTemplateLaysOutAndWiresItsWidgets) {
+  using PC = kv::Config::PlayerControlEnum;
+  ASSERT_TRUE(ke::Instantiate("player/Controls"));
+  kv::ControlManager* hub = kv::Config::MyControl.get();
+  ASSERT_TRUE(hub);
+  Step(1);
+  kt::RecordingVehicle* plane = kt::MakeVehicle("Plane", 0);
+  hub->ChangeControl(PC::Airplane, false, plane);
+  ASSERT_TRUE(hub->ctrlThrottle && hub->ctrlPitchRoll);
+  EXPECT_FLOAT_EQ(hub->ctrlThrottle->zeroPositionY, 90.0f);
+  EXPECT_FLOAT_EQ(hub->ctrlThrottle->positiveSizeY, 240.0f);
+  EXPECT_FLOAT_EQ(hub->ctrlThrottle->negativeSizeY, 60.0f);
+  EXPECT_EQ(hub->ctrlPitchRoll->zeroPosition, glm::vec2(160, 160));
+  EXPECT_FLOAT_EQ(hub->ctrlPitchRoll->sizePadDiv2, 130.0f);
+  ASSERT_TRUE(hub->myCtrlCamera && hub->myCtrlCamera->GetComponent<kv::CtrlButtonCamera>());
+  auto* gears = hub->ctrlGears ? hub->ctrlGears->GetComponent<kv::CtrlButton>() : nullptr;
+  ASSERT_TRUE(gears);
+  EXPECT_FALSE(gears->enabled()) << "not an airplane model with animated gear";
+  gears->SetEnabled(true);
+  gears->OnPointerDown(ke::PointerEventData{});
+  EXPECT_EQ(plane->Count("Gear"), 1);
+  EXPECT_EQ(plane->Last("Gear"), 0.0f);
+
+  hub->ChangeControl(PC::Helicopter, false, kt::MakeVehicle("Heli", 200));
+  ASSERT_TRUE(hub->ctrlThrottleHeli && hub->ctrlEngineHeli && hub->myCtrlCameraHeli);
+  EXPECT_EQ(hub->ctrlThrottleHeli->zeroPosition, glm::vec2(1130, 180));
+  EXPECT_TRUE(hub->ctrlEngineHeli->GetComponent<kv::CtrlButton>());
+
+  hub->ChangeControl(PC::Car, false, kt::MakeVehicle("Car", 100));
+  EXPECT_FLOAT_EQ(hub->ctrlGazCar->zeroPosition, 180.0f);
+  EXPECT_FLOAT_EQ(hub->ctrlTurnBTCar->zeroPosition, 220.0f);
+  kv::Config::PadMode = 2;  // the wheel instead of the buttons
+  hub->SetPad();
+  EXPECT_EQ(hub->ctrlTurnWheelCar->guiCenter, glm::vec2(170, 170));
 }
 
 }  // namespace
