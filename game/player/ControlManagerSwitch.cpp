@@ -18,6 +18,7 @@
 #include "game/player/CtrlThrottle.h"
 #include "game/player/CtrlThrottleXY.h"
 #include "game/player/InputClavier.h"
+#include "game/vehicles/AircraftPhysics.h"
 #include "game/vehicles/VehiclePhysics.h"
 
 namespace kv {
@@ -43,6 +44,21 @@ void MirrorLights(const ke::Ref<ke::GameObject>& lightsTool) {
 template <class T>
 T* ButtonOn(const ke::Ref<ke::GameObject>& go) {
   return go ? go->GetComponent<T>() : nullptr;
+}
+
+// The gear button follows an airplane with animated gear; on one with fixed
+// gear it takes no taps and shows its disabled image.
+void MirrorGears(const ke::Ref<ke::GameObject>& gears, VehiclePhysics* vehicle) {
+  CtrlButton* button = ButtonOn<CtrlButton>(gears);
+  if (!button) return;
+  auto* airplane = dynamic_cast<AircraftPhysics*>(vehicle);
+  if (airplane && airplane->hasAnimGear) {
+    button->SetEnabled(true);
+    button->SetState(airplane->GearON, true);
+  } else {
+    button->SetEnabled(false);
+    button->SetDesactivateState();
+  }
 }
 
 // A new vehicle starts on its first viewpoint, silently.
@@ -253,6 +269,7 @@ void ControlManager::TakeControl(PC old, VehiclePhysics* newVehicle) {
       Show(CanvasAirplaneControl, true);
       ActiveControl();
       if (newVehicle) newVehicle->InputChangeControl(true);
+      MirrorGears(ctrlGears, newVehicle);
       MirrorLights(myLightsTool);
       FirstViewpoint(myCtrlCamera);
       SetActionAircraftBT(false);

@@ -8,6 +8,7 @@
 #include "game/player/CtrlButton.h"
 #include "game/player/CtrlButtonCamera.h"
 #include "game/player/CtrlButtonPush.h"
+#include "game/vehicles/AircraftPhysics.h"
 #include "tests/game/player/ControlManagerFixture.h"
 
 namespace {
@@ -174,8 +175,8 @@ TEST_F(CtrlButtonCameraTest, InitShowsTheFirstViewSilentlyAndOutOfRangeWraps) {
   EXPECT_EQ(raised, (std::vector<int>{0}));
 }
 
-// A change of control resets the viewpoints and switches the helicopter's
-// engine button off, all without raising their events.
+// A change of control mirrors the gear, resets the viewpoints and switches the
+// helicopter's engine button off, all without raising their events.
 class CtrlButtonSwitchTest : public kt::ControlManagerTest {
  protected:
   void SetUp() override {
@@ -207,6 +208,16 @@ class CtrlButtonSwitchTest : public kt::ControlManagerTest {
     }
     return b;
   }
+  kv::AircraftPhysics* MakeAirplane(bool animatedGear, bool gearDown) {
+    ke::GameObject* holder = Make("Plane");
+    ke::GameObject* model = Make("PlaneModel");
+    model->transform->SetParent(holder->transform, false);
+    model->SetActive(false);
+    auto* plane = model->AddComponent<kv::AircraftPhysics>();
+    plane->hasAnimGear = animatedGear;
+    plane->GearON = gearDown;
+    return plane;
+  }
   static std::string Sprite(ke::Component* c) { return c->gameObject->GetComponent<ke::Image>()->sprite; }
 
   kv::CtrlButton* gears = nullptr;
@@ -215,6 +226,35 @@ class CtrlButtonSwitchTest : public kt::ControlManagerTest {
   kv::CtrlButtonCamera* cameraHeli = nullptr;
   int events = 0;
 };
+
+TEST_F(CtrlButtonSwitchTest, AirplaneGearButtonFollowsTheModel) {
+  struct Case {
+    const char* name;
+    bool animated, down;
+    bool enabled;
+    const char* sprite;
+  } cases[] = {
+      {"animated gear down", true, true, true, "on"},
+      {"animated gear up", true, false, true, "off"},
+      {"fixed gear", false, true, false, "gears-disabled"},
+  };
+  for (const Case& c : cases) {
+    gears->onOff = !c.down;
+    hub->ChangeControl(PC::Airplane, true, MakeAirplane(c.animated, c.down));
+    EXPECT_EQ(gears->enabled(), c.enabled) << c.name;
+    EXPECT_EQ(Sprite(gears), c.sprite) << c.name;
+    if (c.animated) {
+      EXPECT_EQ(gears->onOff, c.down) << c.name;
+    }
+    EXPECT_EQ(camera->State, 0) << c.name;
+    EXPECT_EQ(Sprite(camera), "v0") << c.name;
+    camera->State = 2;
+  }
+  // Not an airplane model at all: the button cannot be used either.
+  hub->ChangeControl(PC::Airplane, true, kt::MakeVehicle("Odd", 1));
+  EXPECT_FALSE(gears->enabled());
+  EXPECT_EQ(events, 0);
+}
 
 TEST_F(CtrlButtonSwitchTest, HelicopterEngineButtonStartsOffOnTheFirstView) {
   engine->onOff = true;
