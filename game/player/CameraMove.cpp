@@ -97,8 +97,8 @@ float AngleBetween(const glm::vec3& a, const glm::vec3& b) {
 }  // namespace
 
 void CameraMove::Reflect() {
-  ke::Registry::Class<CameraMove, ke::Component>("CameraMove")
-      .Field("rotateView", &CameraMove::rotateView)
+  auto c = ke::Registry::Class<CameraMove, ke::Component>("CameraMove");
+  c.Field("rotateView", &CameraMove::rotateView)
       .Field("InitDistance", &CameraMove::InitDistance)
       .Field("CAR_minAngle", &CameraMove::CAR_minAngle)
       .Field("CAR_rotationDamping", &CameraMove::CAR_rotationDamping)
@@ -131,6 +131,7 @@ void CameraMove::Reflect() {
       .Method("ChangeCameraVectorUP", &CameraMove::ChangeCameraVectorUP)
       .Method("ChangeCameraCharacterPos", &CameraMove::ChangeCameraCharacterPos)
       .Method("setResetView", &CameraMove::setResetView);
+  ReflectShots(c);
 }
 
 glm::vec3 CameraMove::Elev(float angleDegrees) {
@@ -253,7 +254,14 @@ void CameraMove::ChangeCameraCharacterPos(int pos) {
 }
 
 void CameraMove::FixedUpdate() {
-  if (currentCameraPosition != 0 || Config::Step == 6) return;
+  if (Config::Step == 6) return;
+  if (isDecroching && Config::Step != 3) {
+    // Shots keep their pace in real time whatever the time scale.
+    const float scale = ke::Time::timeScale;
+    ShotStep(scale > 0.0f ? ke::Time::deltaTime / scale : ke::Time::deltaTime);
+    return;
+  }
+  if (currentCameraPosition != 0) return;
   if (!target) return;
   ChaseStep(ke::Time::deltaTime);
 }

@@ -6,6 +6,13 @@
 // follows the vehicle's pitch within limits and shakes while the officer
 // falls or glides. Its position and `target` are the game's reference point
 // for distance tests. The chase step runs once per physics step.
+//
+// The same camera also runs the detached shots (an orbit about a place, most
+// in slow motion), the on-vehicle viewpoints, the drift behind the lost
+// screen and the world-limit check (CameraMoveShots.cpp). Per physics step:
+// nothing when lost (step 6), else the shot, else nothing on a viewpoint,
+// else the chase. Late in the frame: the drift when lost, else nothing
+// during a shot, else the world limit and the viewpoint placement.
 #include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -15,6 +22,11 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 #include "game/core/Config.h"
+
+namespace ke {
+template <class T>
+class ClassBuilder;
+}  // namespace ke
 
 namespace kv {
 
@@ -33,8 +45,15 @@ class CameraMove : public ke::Component {
   // Local height of the officer's paraglider pivot.
   static inline std::function<float()> ParagliderPivotHeight;
 
+  // Beyond this distance from the origin along x or z the run is lost.
+  static constexpr float kWorldLimit = 10000.0f;
+  static constexpr float kSlowMotionScale = 0.22f;
+  static constexpr float kNormalFixedStep = 0.02f;
+  static constexpr float kLostDriftSeconds = 10.0f;
+
   void Awake() override;
   void FixedUpdate() override;
+  void LateUpdate() override;
 
   void ChangeFocusCam(Config::PlayerControlEnum controler, bool init);
   void setRotate(float x, float y, float z);
@@ -45,6 +64,19 @@ class CameraMove : public ke::Component {
   void ChangeCameraVectorUP(float d) { goalVectorUP = d; }
   void ChangeCameraMinAngle(float x, float y) { minAngle = glm::vec2(x, y); }
   void ChangeCameraCharacterPos(int pos);
+
+  // Slow-motion orbit shot placed 2 m above `pos`: 5 s of real time about
+  // `targetLook`, or 4.4 s about the player (from 5 m to one side) without.
+  void DecrocheAndGo(const glm::vec3& pos, ke::Transform* targetLook = nullptr);
+  // Orbit shot at normal speed, `time` seconds, from exactly `pos`.
+  void DecrocheAndGoWhitoutSlow(const glm::vec3& pos, ke::Transform* targetLook, float time);
+  void DecrocheAndGoMinFieldOfView(float minField) { minFieldViewSlow = minField; }
+  // Ends a shot; always puts the world back to time scale 1 and a 0.02 s step.
+  void StopDecroche();
+  // 0 the chase camera (glides back over 1.5 s); n the vehicle's viewpoint n.
+  void ChangeCameraPosition(int state);
+  // While playing (step 1), leaving the world square loses the run.
+  void CheckLimiteMap();
 
   // (0, sin a, -1) normalised: backwards and upwards in the heading frame.
   static glm::vec3 Elev(float angleDegrees);
@@ -98,8 +130,25 @@ class CameraMove : public ke::Component {
   float currentRotationAngle = 0.0f;
   float currentDist = 0.0f;
   ke::Ref<ke::Camera> thisCam;
+  bool isDecroching = false;
+  bool isSlowMotion = true;
+  bool isZoomIn = true;
+  float minFieldViewSlow = 40.0f;
+  float decrocheSpeedSens = 1.0f;
+  // Real seconds left in the shot.
+  float timeDecroche = 0.0f;
+  ke::Ref<ke::Transform> DecrocheTargetLook;
+  // Game seconds of lost-screen drift since the scene started; never reset.
+  float countWinning = 0.0f;
 
  private:
+  // One shot step lasting `realDt` seconds of real time.
+  void ShotStep(float realDt);
+  void LostDrift(float dt);
+  void PlaceOnViewpoint();
+  void SetFieldOfView(float fov);
+  void PlayWhoosh();
+  static void ReflectShots(ke::ClassBuilder<CameraMove>& c);
   // One chase step of `dt` seconds: computes normalCam and places the camera.
   void ChaseStep(float dt);
   void Shake(float dt);
