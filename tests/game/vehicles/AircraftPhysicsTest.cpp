@@ -53,11 +53,17 @@ TEST_F(AircraftTest, TakesOffFromTheRunwayUnderFullThrottle) {
   ASSERT_TRUE(plane->GetEngineOn());
   const glm::vec3 start = plane->transform->position();
   float t = 0.0f;
+  float noseUpBelowTakeOffSpeed = 0.0f;
   while (plane->Status == Status::Ground && t < 20.0f) {
     Input(plane, 1.0f, -0.6f, 0.0f);
     Step(1);
     t += 0.02f;
+    // Stick held back from the start: the nose only rotates at take-off speed.
+    if (plane->Speed < plane->GROUND_TAKEOFF_SPEED - 0.5f)
+      noseUpBelowTakeOffSpeed =
+          std::max(noseUpBelowTakeOffSpeed, kv::AircraftPhysics::DeltaAngle(plane->transform->eulerAngles().x, 0.0f));
   }
+  EXPECT_LT(noseUpBelowTakeOffSpeed, 1.0f);
   const float run = glm::length(plane->transform->position() - start);
   EXPECT_EQ(plane->Status, Status::Fly);
   EXPECT_LT(t, 12.0f);
@@ -259,6 +265,40 @@ TEST_F(AircraftFlightTest, ALandPlaneTouchingWaterSinks) {
   }
   EXPECT_TRUE(plane->IsCrashed);
   EXPECT_TRUE(ke::GameObject::Find("Lake")->GetComponent<ke::Collider>()->isTrigger);
+}
+
+}  // namespace
+
+namespace {
+
+using Status = kv::AircraftPhysics::StatusEnum;
+
+class AircraftHardModelTest : public kt::AircraftTest {};
+
+TEST_F(AircraftHardModelTest, WithoutRollInputTheWingsLevelByAFiftiethPerStep) {
+  struct Case {
+    float bank;
+    float toward;  // upright (0) or inverted (180)
+  };
+  for (const Case& c : {Case{30.0f, 0.0f}, Case{-45.0f, 0.0f}, Case{120.0f, 180.0f}, Case{-150.0f, 180.0f}}) {
+    SCOPED_TRACE(c.bank);
+    kv::AircraftPhysics* plane = Park(kLight, {0.0f, 300.0f, 0.0f});
+    ASSERT_NE(plane, nullptr);
+    plane->EasyPitch = false;
+    plane->StatusInit = Status::Fly;
+    Take(plane);
+    plane->transform->SetRotation(ke::EulerToQuat({0.0f, 0.0f, c.bank}));
+    plane->thisRigidbody->SetVelocity(plane->transform->forward() * plane->THRUST_MAXSPEED_REALMAX);
+    Input(plane, 1.0f, 0.0f, 0.0f);
+    Step(1);
+    const float before = kv::AircraftPhysics::DeltaAngle(0.0f, plane->transform->eulerAngles().z);
+    Step(1);
+    const float bank = kv::AircraftPhysics::DeltaAngle(0.0f, plane->transform->eulerAngles().z);
+    const float expected = before + kv::AircraftPhysics::DeltaAngle(before, c.toward) / 50.0f;
+    EXPECT_NEAR(bank, expected, 0.05f);
+    ke::Object::Destroy(plane->VehicleRoot());
+    Step(1);
+  }
 }
 
 }  // namespace
