@@ -16,6 +16,7 @@
 #include "game/player/InterractiveStart.h"
 #include "game/player/ControlManager.h"
 #include "game/player/ControlSettings.h"
+#include "game/player/CarUIPatron.h"
 #include "game/player/CtrlButton.h"
 #include "game/player/CtrlButtonCamera.h"
 #include "game/player/CtrlButtonPush.h"
@@ -51,6 +52,7 @@ void RegisterPlayerComponents() {
   CarDoor::Reflect();
   ControlManager::Reflect();
   ControlSettings::Reflect();
+  CarUIPatron::Reflect();
   CtrlButton::Reflect();
   CtrlButtonCamera::Reflect();
   CtrlButtonPush::Reflect();

@@ -370,4 +370,22 @@ TEST_F(CtrlWidgets, ControlsTemplateLaysOutAndWiresItsWidgets) {
   EXPECT_EQ(hub->ctrlTurnWheelCar->guiCenter, glm::vec2(170, 170));
 }
 
+TEST_F(CtrlWidgets, LeftHandModeSwapsTheCarControlsAndTheirZeroLines) {
+  using PC = kv::Config::PlayerControlEnum;
+  ASSERT_TRUE(ke::Instantiate("player/Controls"));
+  kv::ControlManager* hub = kv::Config::MyControl.get();
+  ASSERT_TRUE(hub && hub->patronCar);
+  Step(1);
+  kv::Config::leftHand = true;
+  hub->ChangeControl(PC::Car, false, kt::MakeVehicle("Car", 100));
+  auto* gaz = hub->ctrlGazCar->gameObject->GetComponent<ke::RectTransform>();
+  EXPECT_FLOAT_EQ(Screen(gaz->gameObject).x, 30.0f) << "gas on the left";
+  EXPECT_FLOAT_EQ(hub->ctrlTurnBTCar->zeroPosition, 1060.0f) << "steering on the right";
+  EXPECT_FLOAT_EQ(hub->ctrlGazCar->zeroPosition, 180.0f);
+  kv::Config::leftHand = false;
+  hub->SetLeftMode();
+  EXPECT_FLOAT_EQ(Screen(gaz->gameObject).x, 1080.0f);
+  EXPECT_FLOAT_EQ(hub->ctrlTurnBTCar->zeroPosition, 220.0f);
+}
+
 }  // namespace
