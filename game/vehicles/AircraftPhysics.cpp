@@ -264,6 +264,10 @@ void AircraftPhysics::SetComponentsEnabled(bool on) {
   if (myAntiRoll) myAntiRoll->SetEnabled(on);
   if (MyEngine) MyEngine->SetEnabled(on);
   if (thisOmbre) thisOmbre->SetEnabled(on);
+  // A parked airplane casts no wheel rays either; the nose wheel stays off
+  // while the gear is up.
+  for (const Ref<WheelCollider>& w : AllWheel)
+    if (w) w->SetEnabled(on && (w.get() != FrontWheel.get() || GearON));
 }
 
 void AircraftPhysics::InputChangeControl(bool isActive) {

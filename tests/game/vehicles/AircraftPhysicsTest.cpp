@@ -20,6 +20,7 @@ TEST_F(AircraftTest, ParkedUntilTakenAndParkedAgainByTheDelayedCall) {
   EXPECT_FALSE(plane->enabled());
   EXPECT_TRUE(plane->thisRigidbody->isKinematic);
   EXPECT_FALSE(plane->MyEngine->enabled());
+  for (const auto& wheel : plane->AllWheel) EXPECT_FALSE(wheel->enabled());  // no rays while parked
 
   Take(plane);
   EXPECT_TRUE(plane->enabled());
@@ -299,6 +300,67 @@ TEST_F(AircraftHardModelTest, WithoutRollInputTheWingsLevelByAFiftiethPerStep) {
     ke::Object::Destroy(plane->VehicleRoot());
     Step(1);
   }
+}
+
+}  // namespace
+
+namespace {
+
+using Status = kv::AircraftPhysics::StatusEnum;
+
+class AircraftTouchdownTest : public kt::AircraftTest {
+ protected:
+  kv::AircraftPhysics* FlyingAt(float height) {
+    kv::AircraftPhysics* plane = Park(kLight, {0.0f, height, 0.0f});
+    if (!plane) return nullptr;
+    plane->StatusInit = Status::Fly;
+    Take(plane);
+    plane->thisRigidbody->SetVelocity(plane->transform->forward() * 18.0f);
+    return plane;
+  }
+};
+
+TEST_F(AircraftTouchdownTest, AGentleTouchdownLandsAndAHardOneCrashes) {
+  struct Case {
+    float sink;
+    bool crashes;
+  };
+  for (const Case& c : {Case{3.0f, false}, Case{15.0f, true}}) {
+    SCOPED_TRACE(c.sink);
+    kv::AircraftPhysics* plane = FlyingAt(20.0f);
+    ASSERT_NE(plane, nullptr);
+    for (int i = 0; i < 75; ++i) {  // past the wait after lift-off
+      Input(plane, 0.0f, 0.0f, 0.0f);
+      Step(1);
+    }
+    ASSERT_LE(plane->currentFlyWait, 0.0f);
+    for (int i = 0; i < 500 && plane->Status == Status::Fly && !plane->IsCrashed; ++i) {
+      glm::vec3 v = plane->thisRigidbody->velocity();
+      v.y = -c.sink;
+      plane->thisRigidbody->SetVelocity(v);
+      Step(1);
+    }
+    EXPECT_EQ(plane->IsCrashed, c.crashes);
+    if (!c.crashes) {
+      EXPECT_EQ(plane->Status, Status::Ground);
+      EXPECT_TRUE(plane->myAudioGrounding->isPlaying());
+    }
+    ke::Object::Destroy(plane->VehicleRoot());
+    Step(1);
+  }
+}
+
+TEST_F(AircraftTouchdownTest, ATouchJustAfterLiftOffDoesNotCount) {
+  kv::AircraftPhysics* plane = FlyingAt(-0.1f);  // wheels on the ground
+  ASSERT_NE(plane, nullptr);
+  bool touched = false;
+  for (int i = 0; i < 25; ++i) {
+    Step(1);
+    touched = touched || plane->FrontWheel->isGrounded();
+  }
+  EXPECT_TRUE(touched);
+  EXPECT_EQ(plane->Status, Status::Fly);
+  EXPECT_FALSE(plane->IsCrashed);
 }
 
 }  // namespace
