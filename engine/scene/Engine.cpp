@@ -80,6 +80,8 @@ void Engine::Frame(float dt) {
   Input::NewFrame(dt);
   for (auto& hook : frameBeginHooks) hook(dt);
 
+  Time::deltaTime = scaled;
+  RunStarts();  // Start comes before a component's first FixedUpdate too
   RunFixedSteps(scaled);
   Time::deltaTime = scaled;
   RunStarts();

@@ -56,8 +56,8 @@ TEST_F(LifecycleTest, AddComponentAwakensAtOnceAndStartsBeforeTheFirstUpdate) {
   GameObject* go = Make("A");
   go->AddComponent<Recorder>();
   EXPECT_EQ(Take(), (V{"A:Awake", "A:OnEnable"}));
-  Step();  // FixedUpdate waits for Start as well
-  EXPECT_EQ(Take(), (V{"A:Start", "A:Update", "A:LateUpdate"}));
+  Step();  // Start runs before the first FixedUpdate as well
+  EXPECT_EQ(Take(), (V{"A:Start", "A:FixedUpdate", "A:Update", "A:LateUpdate"}));
   Step();
   EXPECT_EQ(Take(), (V{"A:FixedUpdate", "A:Update", "A:LateUpdate"}));
 }
@@ -98,7 +98,7 @@ TEST_F(LifecycleTest, ComponentOnAnInactiveObjectWaitsForActivation) {
   r->SetEnabled(true);
   EXPECT_EQ(Take(), (V{"I:OnEnable"}));
   Step();
-  EXPECT_EQ(Take(), (V{"I:Start", "I:Update", "I:LateUpdate"}));
+  EXPECT_EQ(Take(), (V{"I:Start", "I:FixedUpdate", "I:Update", "I:LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DestroyIsDeferredToTheFrameEndAndRefsReadNull) {
@@ -172,7 +172,7 @@ TEST_F(LifecycleTest, InstantiateRunsAwakeAndOnEnableBeforeReturning) {
   EXPECT_EQ(copyRec->buddy.get(), copy->transform->Find("Part")->gameObject);  // refs point into the copy
   EXPECT_EQ(copy->transform->position(), glm::vec3(1, 2, 3));
   Step();
-  EXPECT_EQ(Take(), (V{"O:Start", "O:Update", "O:LateUpdate"}));
+  EXPECT_EQ(Take(), (V{"O:Start", "O:FixedUpdate", "O:Update", "O:LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, ComponentsAddedDuringUpdateWaitForTheNextFrame) {
@@ -188,7 +188,8 @@ TEST_F(LifecycleTest, ComponentsAddedDuringUpdateWaitForTheNextFrame) {
   Step();
   EXPECT_EQ(Take(), (V{"U:FixedUpdate", "U:Update", "N:Awake", "N:OnEnable", "U:LateUpdate"}));
   Step();
-  EXPECT_EQ(Take(), (V{"U:FixedUpdate", "N:Start", "U:Update", "N:Update", "U:LateUpdate", "N:LateUpdate"}));
+  EXPECT_EQ(Take(),
+            (V{"N:Start", "U:FixedUpdate", "N:FixedUpdate", "U:Update", "N:Update", "U:LateUpdate", "N:LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, SecondDisallowedComponentIsRefused) {
