@@ -156,7 +156,8 @@ void Engine::SetEngine(bool on, bool init) {
       ParticleSystemExtension::EnableEmission(ps, false);
     }
   }
-  if (!TextureFireEngine) return;
+  // Flames already hidden (a parked airplane) stay hidden rather than flash up to shrink.
+  if (!TextureFireEngine || !TextureFireEngine->gameObject->activeSelf()) return;
   if (isActiveAndEnabled()) {
     ShowFireEngineTexture(false);
   } else {

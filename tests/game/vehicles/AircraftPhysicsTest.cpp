@@ -21,6 +21,7 @@ TEST_F(AircraftTest, ParkedUntilTakenAndParkedAgainByTheDelayedCall) {
   EXPECT_TRUE(plane->thisRigidbody->isKinematic);
   EXPECT_FALSE(plane->MyEngine->enabled());
   for (const auto& wheel : plane->AllWheel) EXPECT_FALSE(wheel->enabled());  // no rays while parked
+  EXPECT_FALSE(plane->MyEngine->TextureFireEngine->gameObject->activeSelf());
 
   Take(plane);
   EXPECT_TRUE(plane->enabled());
