@@ -30,6 +30,8 @@
 #include "game/player/InputClavier.h"
 #include "game/player/InputGyro.h"
 #include "game/player/InputTactil.h"
+#include "game/player/ConfirmClickButton.h"
+#include "game/player/LongClickButton.h"
 #include "game/player/MyControl.h"
 #include "game/player/PlayerMove.h"
 
@@ -56,6 +58,8 @@ void RegisterPlayerComponents() {
   CtrlButton::Reflect();
   CtrlButtonCamera::Reflect();
   CtrlButtonPush::Reflect();
+  LongClickButton::Reflect();
+  ConfirmClickButton::Reflect();
   CtrlCenterPad::Reflect();
   CtrlPadCarX::Reflect();
   CtrlPadCarY::Reflect();

@@ -8,6 +8,10 @@
 #include "game/player/CtrlButton.h"
 #include "game/player/CtrlButtonCamera.h"
 #include "game/player/CtrlButtonPush.h"
+#include "game/player/ConfirmClickButton.h"
+#include "game/player/LongClickButton.h"
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "game/vehicles/AircraftPhysics.h"
 #include "tests/game/player/ControlManagerFixture.h"
 
@@ -265,6 +269,89 @@ TEST_F(CtrlButtonSwitchTest, HelicopterEngineButtonStartsOffOnTheFirstView) {
   EXPECT_EQ(Sprite(cameraHeli), "v0");
   EXPECT_EQ(camera->State, 2);  // the airplane's button is left alone
   EXPECT_EQ(events, 0);
+}
+
+// Hold-to-confirm: game time fills the gauge; only a long enough hold fires.
+TEST_F(CtrlButtonTest, LongClickFiresOnlyAfterTheHoldTime) {
+  struct Case {
+    const char* name;
+    int frames;  // of 0.03 s, held
+    float timeScale;
+    int fired;
+    float fillBeforeRelease;
+  } cases[] = {
+      {"released after 0.99 s", 33, 1.0f, 0, 0.99f},
+      {"released after 1.02 s", 34, 1.0f, 1, 1.0f},
+      {"held while paused", 100, 0.0f, 0, 0.0f},
+  };
+  for (const Case& c : cases) {
+    ke::GameObject* go = Make(c.name);
+    ke::GameObject* gauge = Make("Gauge");
+    auto* fill = gauge->AddComponent<ke::Image>();
+    auto* b = go->AddComponent<kv::LongClickButton>();
+    b->fillGo = gauge;
+    b->fillImage = fill;
+    b->Reset();
+    int fired = 0;
+    b->onLongClick.AddListener([&] { ++fired; });
+    EXPECT_FALSE(gauge->activeSelf()) << c.name;
+    ke::Time::timeScale = c.timeScale;
+    b->OnPointerDown(ke::PointerEventData{});
+    EXPECT_TRUE(gauge->activeSelf()) << c.name;
+    Step(c.frames, 0.03f);
+    EXPECT_NEAR(fill->fillAmount, c.fillBeforeRelease, 1e-4f) << c.name;
+    EXPECT_EQ(fill->color == b->green, c.fired == 1) << c.name;
+    b->OnPointerUp(ke::PointerEventData{});
+    ke::Time::timeScale = 1.0f;
+    EXPECT_EQ(fired, c.fired) << c.name;
+    EXPECT_EQ(fill->fillAmount, 0.0f) << c.name;
+    EXPECT_TRUE(fill->color == b->red) << c.name;
+    EXPECT_FALSE(gauge->activeSelf()) << c.name;
+  }
+}
+
+// Confirm-first: the box opens on click, "yes" fires, a tap elsewhere closes it.
+TEST_F(CtrlButtonTest, ConfirmBoxClosesOnATapOutsideTheButtonAndTheBox) {
+  auto* es = Make("EventSystem")->AddComponent<ke::EventSystem>();
+  ke::GameObject* go = Make("Sell");
+  auto* b = go->AddComponent<kv::ConfirmClickButton>();
+  b->goBox = Make("Box");
+  b->btYes = Make("Yes");
+  b->btNo = Make("No");
+  b->Reset();
+  int fired = 0;
+  b->onLongClick.AddListener([&] { ++fired; });
+  EXPECT_FALSE(b->goBox->activeSelf());
+  struct Case {
+    const char* name;
+    ke::GameObject* selected;
+    bool stillOpen;
+  } cases[] = {
+      {"tap on the button", go, true},
+      {"tap on yes", b->btYes.get(), true},
+      {"tap on no", b->btNo.get(), true},
+      {"tap on something else", Make("Elsewhere"), false},
+      {"tap on nothing", nullptr, false},
+  };
+  for (const Case& c : cases) {
+    b->OnClick();
+    ASSERT_TRUE(b->isClicking && b->goBox->activeSelf()) << c.name;
+    es->SetSelectedGameObject(c.selected);
+    ke::Input::OnMouseButton(0, true);
+    Step(1);
+    ke::Input::OnMouseButton(0, false);
+    Step(1);
+    EXPECT_EQ(b->isClicking, c.stillOpen) << c.name;
+    EXPECT_EQ(b->goBox->activeSelf(), c.stillOpen) << c.name;
+    b->Reset();
+  }
+  b->OnClick();
+  b->OnYes();
+  EXPECT_EQ(fired, 1);
+  EXPECT_TRUE(b->goBox->activeSelf()) << "the handler decides what follows";
+  b->OnNo();
+  EXPECT_FALSE(b->goBox->activeSelf());
+  EXPECT_EQ(fired, 1);
 }
 
 }  // namespace
