@@ -259,24 +259,23 @@ TEST_F(InteractionTest, ADestroyedLeftDoorSeatsHimWithoutTheDoorClip) {
 
 namespace {
 
-// The light airplane as shipped, its enterable object fitted here: the
-// officer walks in from the left, sits, and is back on foot beside it.
+// The light airplane as shipped, with its own enterable object: the officer
+// walks in from the left, sits, and is back on foot beside it.
 TEST_F(InteractionTest, TheLightAirplaneTakesTheOfficerAndLetsHimOut) {
   ke::GameObject* plane = ke::Instantiate("vehicles/AirplaneLight", glm::vec3(0, 0, 10), glm::quat(1, 0, 0, 0));
   ASSERT_TRUE(plane);
   auto* model = plane->GetComponentInChildren<kv::VehiclePhysics>();
   ASSERT_TRUE(model && model->goCharacterInterractiveCar);
   ke::GameObject* getIn = model->goCharacterInterractiveCar.get();
-  getIn->layer = 0;
-  getIn->tag = "Interractiv";
-  getIn->GetComponent<ke::BoxCollider>()->size = {8, 3, 8};
-  auto* io = getIn->AddComponent<kv::InteractionAirplane>();
-  io->thisVehicle = model;
-  io->FinalSitPos = getIn->transform->Find("Seat");
-  io->FinalOutPos = getIn->transform->Find("FinalOutPos");
-  io->animatorTriggerStart = "GetSit";
-  io->animatorTriggerInterrupt = "GetOut";
-  io->interactionStartCollider = Trigger(Child(getIn, "Start", {-2.0f, 0.0f, 0.0f}), {1, 2, 1});
+  EXPECT_EQ(getIn->tag, "Interractiv");
+  EXPECT_NE(getIn->layer, 8) << "the offer trigger must meet the officer's layer";
+  auto* io = getIn->GetComponent<kv::InteractionAirplane>();
+  ASSERT_TRUE(io);
+  EXPECT_EQ(io->thisVehicle.get(), model);
+  ASSERT_TRUE(io->FinalSitPos && io->FinalOutPos && io->interactionStartCollider);
+  EXPECT_EQ(io->interactionStartCollider->gameObject->tag, "Interractiv");
+  EXPECT_EQ(io->animatorTriggerStart, "GetSit");
+  EXPECT_EQ(io->animatorTriggerInterrupt, "GetOut");
   Step(2);
 
   PlaceOfficer(getIn->transform->position() + glm::vec3(-2.0f, -1.2f, -4.5f));
