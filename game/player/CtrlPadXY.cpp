@@ -33,7 +33,10 @@ void CtrlPadXY::OnEnable() {
   zeroPosition = glm::vec2(r.x + half, r.y + half);
   sizePadDiv2 = half;
   Reset();
-  position = glm::vec2(0.01f, 0.0f);  // lets the next update bring the knob to the centre
+  // Only the knob is centred on showing: a value here would read as the
+  // player's first input.
+  position = glm::vec2(0.0f);
+  if (ke::RectTransform* pad = Pad.get(); pad && pad->transform) ctrl::PlaceAt(pad, zeroPosition.x, zeroPosition.y);
 }
 
 void CtrlPadXY::OnDisable() {

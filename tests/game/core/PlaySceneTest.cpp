@@ -132,10 +132,8 @@ TEST_F(PlaySceneTest, StartsOnFootAtTheFirstMissionWithVehiclesParkedAround) {
 }
 
 TEST_F(PlaySceneTest, WithoutInputTheWorldKeepsWaiting) {
-  // Known fault: the officer's joystick reports the small offset it takes
-  // when shown (to centre its knob) as a value, which counts as the first
-  // input and starts play with no touch at all.
-  GTEST_SKIP() << "the officer's joystick turns its centring nudge into input";
+  // The officer's joystick centres its knob when shown; that must not count
+  // as the first input.
   Simulate(3.0f);
   EXPECT_EQ(Config::Step, 5);
   EXPECT_EQ(Config::PlayerControl, PC::Character);
