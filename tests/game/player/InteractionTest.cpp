@@ -299,4 +299,59 @@ TEST_F(InteractionTest, TheLightAirplaneTakesTheOfficerAndLetsHimOut) {
   EXPECT_GT(glm::distance(officer->transform->position(), out), 0.8f) << "walks away";
 }
 
+// Every shipped placeholder seats the officer from beside it and lets him
+// out: the car from either side (round its corners from the right), with its
+// door's clips.
+TEST_F(InteractionTest, EachShippedPlaceholderSeatsTheOfficerAndLetsHimOut) {
+  struct Case {
+    const char* path;
+    PC control;
+    glm::vec3 from;  // officer's start beside the enterable object, ground level
+  };
+  const Case cases[] = {
+      {"vehicles/PlaceholderAirplane", PC::Airplane, {-1.0f, 0, 0}},
+      {"vehicles/PlaceholderHelicopter", PC::Helicopter, {-1.0f, 0, 0}},
+      {"vehicles/PlaceholderBoat", PC::Boat, {-1.0f, 0, 0}},
+      {"vehicles/PlaceholderCar", PC::Car, {-2.6f, 0, 0}},
+      {"vehicles/PlaceholderCar", PC::Car, {2.6f, 0, 0}},
+  };
+  float x = -100.0f;  // side by side on the 400 m ground
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + (c.from.x > 0 ? " from the right" : ""));
+    x += 40.0f;
+    ke::GameObject* v = ke::Instantiate(c.path, glm::vec3(x, 0, 20), glm::quat(1, 0, 0, 0));
+    ASSERT_TRUE(v);
+    auto* model = v->GetComponentInChildren<kv::VehiclePhysics>();
+    ASSERT_TRUE(model && model->goCharacterInterractiveCar);
+    auto* io = model->goCharacterInterractiveCar->GetComponent<kv::InteractiveObject>();
+    ASSERT_TRUE(io && io->thisVehicle.get() == model && io->interactionStartCollider && io->FinalOutPos);
+    Step(2);
+    glm::vec3 at = model->goCharacterInterractiveCar->transform->position() + c.from;
+    at.y = 0.0f;
+    PlaceOfficer(at);
+    Step(2);
+    ASSERT_EQ(seat->currentInteractiveObject.get(), io);
+    EXPECT_EQ(seat->panelStatus, 1);
+    officer->InputInteraction(true);
+    if (auto* car = dynamic_cast<kv::InteractionCar*>(io); car && c.from.x > 0.0f) {
+      ASSERT_TRUE(car->checkColliderFR);
+      EXPECT_EQ(officer->moveTarget, car->checkColliderFR->transform->position()) << "the body hides the door";
+    }
+    for (int i = 0; i < 3000 && seat->state != IS::ContinuouslyInteract; ++i) Step(1);
+    ASSERT_EQ(seat->state, IS::ContinuouslyInteract);
+    EXPECT_EQ(Config::PlayerControl, c.control);
+    if (auto* car = dynamic_cast<kv::InteractionCar*>(io)) {
+      ASSERT_TRUE(car->frontLeftDoor);
+      EXPECT_FALSE(car->frontLeftDoor->IsPlaying("DoorOut"));
+    }
+    officer->InputInteraction(false);
+    Simulate(3.0f);  // a car's get-out ends with its clip's event
+    EXPECT_EQ(seat->state, IS::Move);
+    EXPECT_EQ(Config::PlayerControl, PC::Character);
+    EXPECT_NEAR(glm::distance(officer->transform->position(), io->FinalOutPos->position()), 0.0f, 0.3f);
+    ke::Object::Destroy(v);
+    Step(2);
+  }
+}
+
 }  // namespace
