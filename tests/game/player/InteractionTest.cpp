@@ -299,23 +299,24 @@ TEST_F(InteractionTest, TheLightAirplaneTakesTheOfficerAndLetsHimOut) {
   EXPECT_GT(glm::distance(officer->transform->position(), out), 0.8f) << "walks away";
 }
 
-// Every shipped placeholder seats the officer from beside it and lets him
+// The seaplane and every shipped placeholder seat the officer from beside it and lets him
 // out: the car from either side (round its corners from the right), with its
 // door's clips.
-TEST_F(InteractionTest, EachShippedPlaceholderSeatsTheOfficerAndLetsHimOut) {
+TEST_F(InteractionTest, TheSeaplaneAndEachPlaceholderSeatTheOfficerAndLetHimOut) {
   struct Case {
     const char* path;
     PC control;
     glm::vec3 from;  // officer's start beside the enterable object, ground level
   };
   const Case cases[] = {
+      {"vehicles/AirplaneSeaplane", PC::Airplane, {-1.0f, 0, 0}},
       {"vehicles/PlaceholderAirplane", PC::Airplane, {-1.0f, 0, 0}},
       {"vehicles/PlaceholderHelicopter", PC::Helicopter, {-1.0f, 0, 0}},
       {"vehicles/PlaceholderBoat", PC::Boat, {-1.0f, 0, 0}},
       {"vehicles/PlaceholderCar", PC::Car, {-2.6f, 0, 0}},
       {"vehicles/PlaceholderCar", PC::Car, {2.6f, 0, 0}},
   };
-  float x = -100.0f;  // side by side on the 400 m ground
+  float x = -130.0f;  // side by side on the 400 m ground
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.path) + (c.from.x > 0 ? " from the right" : ""));
     x += 40.0f;
