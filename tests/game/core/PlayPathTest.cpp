@@ -7,7 +7,9 @@
 #include <cmath>
 #include <glm/glm.hpp>
 #include <string>
+#include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Engine.h"
@@ -44,8 +46,13 @@ class PlayPathTest : public kt::EngineTest {
     kt::EngineTest::SetUp();
     Config::ResetForTests();
     ke::Prefs::ResetForTests();
+    ke::Log::SetSink([this](bool isError, const std::string& line) {
+      if (isError) errors.push_back(line);
+    });
   }
   void TearDown() override {
+    ke::Log::SetSink(nullptr);
+    EXPECT_TRUE(errors.empty()) << errors.front();
     ke::Input::ResetForTests();
     kt::EngineTest::TearDown();
     Config::ResetForTests();
@@ -114,6 +121,7 @@ class PlayPathTest : public kt::EngineTest {
   kv::MissionOne* mission = nullptr;
   kv::VehiclePhysics* vehicle = nullptr;
   kv::InteractiveObject* enterable = nullptr;
+  std::vector<std::string> errors;
 };
 
 TEST_F(PlayPathTest, WalkingToTheFirstMissionsVehicleLeadsThroughTheBriefingIntoTheMission) {
