@@ -1,6 +1,6 @@
 // The engine's timed work: delayed and repeated calls by method name, the
 // coroutines it resumes each frame and after each fixed step, and the
-// main-thread queue. Part of Engine; split out of the frame loop's file.
+// main-thread queue. Part of Engine; the frame loop is in engine/scene/Engine.cpp.
 #include <algorithm>
 
 #include "engine/core/Log.h"
