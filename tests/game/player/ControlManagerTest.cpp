@@ -2,6 +2,8 @@
 // (control sets, camera, one driven vehicle per kind, police-call refusal,
 // traffic), the back key by step, the application pause, the pad modes, the
 // action buttons and hints and the input resets.
+#include "game/core/Fps.h"
+#include "game/ui/LoadingMissionGui.h"
 #include "tests/game/player/ControlManagerFixture.h"
 
 namespace {
@@ -157,47 +159,39 @@ TEST_F(ControlManagerTest, PoliceCallKeptInItsVehicleRefusedInAnother) {
   EXPECT_FALSE(police->CurrentMission) << "another vehicle refuses the call";
 }
 
-// Test stand-ins for the briefing and the frame-rate dialog, found by class name.
-struct FakeBriefing : ke::Component {
-  void onClickAbort() { ++aborts; }
-  int aborts = 0;
-};
-struct FakeFps : ke::Component {
-  void HideCheckFpsDialog() { ++hides; }
-  int hides = 0;
-};
-
 TEST_F(ControlManagerTest, BackKeyActsByStep) {
-  ke::Registry::Class<FakeBriefing, ke::Component>("LoadingMissionGui")
-      .Method("onClickAbort", &FakeBriefing::onClickAbort);
-  ke::Registry::Class<FakeFps, ke::Component>("Fps").Method("HideCheckFpsDialog", &FakeFps::HideCheckFpsDialog);
-  if (ke::Registry::Find("LoadingMissionGui")->type != typeid(FakeBriefing) ||
-      ke::Registry::Find("Fps")->type != typeid(FakeFps))
-    GTEST_SKIP() << "the real briefing and frame-rate dialog are registered";
-  auto* briefing = Make("Briefing")->AddComponent<FakeBriefing>();
-  auto* fps = Make("Fps")->AddComponent<FakeFps>();
+  // The real briefing and frame-rate watchdog: an abort switches the briefing
+  // off, closing the low-frame-rate dialog goes back to step 5 at full speed.
+  auto* briefing = Make("Briefing")->AddComponent<kv::LoadingMissionGui>();
+  Make("Fps")->AddComponent<kv::Fps>();
   struct Case {
     int step;
-    int aborts;
-    int hides;
-  } cases[] = {{8, 1, 0}, {33, 0, 1}, {1, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}, {9, 0, 0}, {12, 0, 0}, {44, 0, 0}};
+    bool aborts;
+    bool closesFpsDialog;
+  } cases[] = {{8, true, false}, {33, false, true}, {1, false, false}, {3, false, false}, {4, false, false},
+               {5, false, false}, {9, false, false}, {12, false, false}, {44, false, false}};
   for (const Case& c : cases) {
-    briefing->aborts = fps->hides = 0;
+    briefing->SetEnabled(true);
     Config::Step = c.step;
+    ke::Time::timeScale = 0.5f;  // marks whether the dialog put full speed back
     ke::Input::OnKeyEvent(ke::KeyCode::Escape, true);
     Step(1);
     ke::Input::OnKeyEvent(ke::KeyCode::Escape, false);
+    EXPECT_EQ(!briefing->enabled(), c.aborts) << "step " << c.step;
+    EXPECT_EQ(ke::Time::timeScale == 1.0f, c.closesFpsDialog) << "step " << c.step;
+    if (c.closesFpsDialog) {
+      EXPECT_EQ(Config::Step, 5);
+    }
+    ke::Time::timeScale = 1.0f;
     Step(1);
-    EXPECT_EQ(briefing->aborts, c.aborts) << "step " << c.step;
-    EXPECT_EQ(fps->hides, c.hides) << "step " << c.step;
   }
   // Before the briefing's panel shows, the back key already aborts.
-  briefing->aborts = 0;
+  briefing->SetEnabled(true);
   briefing->gameObject->SetActive(false);
   Config::Step = 8;
   ke::Input::OnKeyEvent(ke::KeyCode::Escape, true);
   Step(1);
-  EXPECT_EQ(briefing->aborts, 1);
+  EXPECT_FALSE(briefing->enabled());
 }
 
 TEST_F(ControlManagerTest, ReturningToThePauseMenuKeepsTheAudioPaused) {
