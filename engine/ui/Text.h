@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Graphic.h"
 
 namespace ke {
@@ -21,17 +22,8 @@ class Text : public Graphic {
  public:
   static void Reflect();
 
-  enum class TextAnchor {
-    UpperLeft = 0,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-  };
+  // One anchor enumeration for world and canvas text.
+  using TextAnchor = ke::TextAnchor;
   enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
 
   std::string text;

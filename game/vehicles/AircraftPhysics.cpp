@@ -146,13 +146,6 @@ WheelFrictionCurve WithStiffness(WheelFrictionCurve c, float stiffness) {
 
 }  // namespace
 
-float AircraftPhysics::DeltaAngle(float a, float b) {
-  float d = std::fmod(b - a, 360.0f);
-  if (d < 0.0f) d += 360.0f;
-  if (d > 180.0f) d -= 360.0f;
-  return d;
-}
-
 void AircraftPhysics::Awake() {
   IsCrashed = false;
   myAntiRoll = GetComponent<AntiRollBar>();

@@ -203,8 +203,6 @@ class AircraftPhysics : public VehiclePhysics {
   OnActionBT onActionBT;
   float currentDrag = 0.0f;
 
-  // Signed shortest angle from a to b, in (-180, 180].
-  static float DeltaAngle(float a, float b);
 
  private:
   // Set-up and states (AircraftPhysics.cpp).

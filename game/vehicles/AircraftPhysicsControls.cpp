@@ -11,6 +11,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "game/core/MissionLinks.h"
+#include "game/core/Utils.h"
 #include "game/vehicles/AircraftPhysics.h"
 #include "game/vehicles/Engine.h"
 
@@ -27,9 +28,8 @@ int RandomSign() { return Random::Range(0, 2) == 0 ? -1 : 1; }
 float EaseAxis(Transform* t, int axis, float target, float frame) {
   if (!t) return 0.0f;
   glm::vec3 e = t->localEulerAngles();
-  const float d = AircraftPhysics::DeltaAngle(e[axis], target);
-  if (std::fabs(d) < 0.001f) return 0.0f;
-  const float step = d / 10.0f * frame;
+  const float step = Utils::DividedFollowAngleStep(e[axis], target, 10.0f) * frame;
+  if (step == 0.0f) return 0.0f;
   e[axis] += step;
   t->SetLocalEulerAngles(e);
   return step;
@@ -207,9 +207,9 @@ void AircraftPhysics::AnimateMainModel() {
   if (!model) return;
   glm::vec3 e = model->localEulerAngles();
   if (Status == StatusEnum::Fly)
-    e.x += DeltaAngle(e.x, 0.0f) * std::clamp(0.4f * Time::deltaTime, 0.0f, 1.0f);
+    e.x += Utils::ShortestAngle(e.x, 0.0f) * std::clamp(0.4f * Time::deltaTime, 0.0f, 1.0f);
   else
-    e.x += DeltaAngle(e.x, HorizontalAngle) * std::clamp(10.0f * Time::deltaTime, 0.0f, 1.0f);
+    e.x += Utils::ShortestAngle(e.x, HorizontalAngle) * std::clamp(10.0f * Time::deltaTime, 0.0f, 1.0f);
   e.y = mainTransformYrot;
   e.z = 0.0f;
   model->SetLocalEulerAngles(e);

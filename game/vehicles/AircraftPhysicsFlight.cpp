@@ -33,10 +33,10 @@ bool Approximately(float a, float b) {
 }
 
 // Bank or pitch from Euler degrees (0..360) into (-180, 180].
-float Signed(float degrees) { return AircraftPhysics::DeltaAngle(0.0f, degrees); }
+float Signed(float degrees) { return Utils::ShortestAngle(0.0f, degrees); }
 
 float AttitudeStep(float current, float goal, float divisor, float maxStep) {
-  const float d = AircraftPhysics::DeltaAngle(current, goal);
+  const float d = Utils::ShortestAngle(current, goal);
   if (std::fabs(d) < 0.001f) return 0.0f;
   const float limit = std::fabs(goal) < 0.01f ? 0.5f * maxStep : maxStep;
   return std::clamp(d / divisor, -limit, limit);
@@ -153,10 +153,10 @@ void AircraftPhysics::GroundHandling(float, bool water) {
   if (Speed >= GROUND_TAKEOFF_SPEED && currentGroundWait <= 0.0f && Pitch <= -0.2f && !DisableFly) {
     takeoffPitch = std::clamp(takeoffPitch + 0.01f, 0.0f, 1.0f);
     goalPitch = -10.0f * takeoffPitch;
-    correction = DeltaAngle(currentPitchAbs, goalPitch) / 5.0f;
+    correction = Utils::ShortestAngle(currentPitchAbs, goalPitch) / 5.0f;
   } else {
     takeoffPitch = 0.0f;
-    correction = DeltaAngle(currentPitchAbs, 0.0f) / (currentGroundWait <= 0.0f ? 15.0f : 5.0f);
+    correction = Utils::ShortestAngle(currentPitchAbs, 0.0f) / (currentGroundWait <= 0.0f ? 15.0f : 5.0f);
   }
 
   if (Speed > GROUND_TAKEOFF_SPEED && nose && !nose->isGrounded() && currentGroundWait <= 0.0f && !DisableFly)
@@ -196,7 +196,7 @@ void AircraftPhysics::WindSound() {
 }
 
 void AircraftPhysics::ClimbFactor(float fullPitch) {
-  const float a = DeltaAngle(transform->eulerAngles().x, 0.0f);
+  const float a = Utils::ShortestAngle(transform->eulerAngles().x, 0.0f);
   const float v = COEF_ASCENSION_CURVE.Evaluate(std::fabs(a / fullPitch));
   COEF_ASCENSION = a <= 0.0f ? v : -v;
 }
@@ -213,7 +213,7 @@ void AircraftPhysics::EasyModel(float) {
   const glm::vec3 e = transform->eulerAngles();
   currentPitchAbs = e.x;
   currentRollAbs = e.z;
-  const float bank = DeltaAngle(currentRollAbs, 0.0f);
+  const float bank = Utils::ShortestAngle(currentRollAbs, 0.0f);
   if (!GetEngineOn()) Pitch = std::max(Pitch, -0.65f);
 
   goalPitch = -std::fabs(bank) * TURN_DECROCHE / ROLL_EZ_MAX + 160.0f * stall + PITCH_EZ_MAX * Pitch * control;
@@ -244,7 +244,7 @@ void AircraftPhysics::HardModel(float) {
 
   float level = 0.0f;
   if (EasyRoll && noRoll) {
-    const float d = f <= 90.0f ? DeltaAngle(b, 0.0f) : DeltaAngle(b, 180.0f);
+    const float d = f <= 90.0f ? Utils::ShortestAngle(b, 0.0f) : Utils::ShortestAngle(b, 180.0f);
     level = std::fabs(d) < 0.001f ? 0.0f : d / 50.0f;
   }
 
@@ -252,16 +252,16 @@ void AircraftPhysics::HardModel(float) {
   const float rollAbs = std::min(std::fabs(Roll), 1.0f);
   if (f < 90.0f) {
     const float k = noRoll ? 0.3f : 1.1f - 0.8f * rollAbs;
-    g = -Sgn(b) * (1.0f - std::min(1.0f, std::fabs(DeltaAngle(b, Sgn(b) * 40.0f)) / 40.0f)) * std::clamp(k, 0.0f, 1.0f);
+    g = -Sgn(b) * (1.0f - std::min(1.0f, std::fabs(Utils::ShortestAngle(b, Sgn(b) * 40.0f)) / 40.0f)) * std::clamp(k, 0.0f, 1.0f);
   } else if (f > 90.0f) {
     const float k = noRoll ? 0.25f : 0.65f - 0.4f * rollAbs;
-    g = Sgn(b) * (1.0f - std::min(1.0f, std::fabs(DeltaAngle(b, Sgn(b) * 140.0f)) / 40.0f)) * k;
+    g = Sgn(b) * (1.0f - std::min(1.0f, std::fabs(Utils::ShortestAngle(b, Sgn(b) * 140.0f)) / 40.0f)) * k;
   }
   const float h = (f > 35.0f && f < 145.0f)
-                      ? -0.25f * Sgn(b) * (1.0f - std::min(1.0f, std::fabs(DeltaAngle(b, Sgn(b) * 90.0f)) / 55.0f))
+                      ? -0.25f * Sgn(b) * (1.0f - std::min(1.0f, std::fabs(Utils::ShortestAngle(b, Sgn(b) * 90.0f)) / 55.0f))
                       : 0.0f;
   const float i =
-      f > 150.0f ? -0.15f * (1.0f - std::min(1.0f, std::fabs(DeltaAngle(b, Sgn(b) * 180.0f)) / 45.0f)) : 0.0f;
+      f > 150.0f ? -0.15f * (1.0f - std::min(1.0f, std::fabs(Utils::ShortestAngle(b, Sgn(b) * 180.0f)) / 45.0f)) : 0.0f;
   const float p = f > 90.0f ? -8.0f * stall : 8.0f * stall;
 
   const float control = ALLCONTROL_SPEED_CURVE.Evaluate(Speed01);

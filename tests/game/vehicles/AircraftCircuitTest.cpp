@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/core/Utils.h"
 #include "tests/game/vehicles/AircraftFixture.h"
 
 namespace {
@@ -17,7 +18,7 @@ class AircraftCircuitTest : public kt::AircraftTest {
 
   // Roll toward a heading (degrees, 0 = +z, clockwise positive).
   static float RollTo(const kv::AircraftPhysics* plane, float heading) {
-    return std::clamp(0.04f * kv::AircraftPhysics::DeltaAngle(Heading(plane), heading), -1.0f, 1.0f);
+    return std::clamp(0.04f * kv::Utils::ShortestAngle(Heading(plane), heading), -1.0f, 1.0f);
   }
   // Pitch toward an altitude (positive pitch pushes the nose down).
   static float PitchTo(const kv::AircraftPhysics* plane, float altitude) {
@@ -61,7 +62,7 @@ TEST_F(AircraftCircuitTest, TakesOffClimbsTurnsAndLandsOnTheRunway) {
         thrust = 0.6f;
         pitch = PitchTo(plane, kCircuit);
         roll = RollTo(plane, -90.0f);
-        if (std::fabs(kv::AircraftPhysics::DeltaAngle(Heading(plane), -90.0f)) < 10.0f && p.x < 40.0f) leg = Leg::Final;
+        if (std::fabs(kv::Utils::ShortestAngle(Heading(plane), -90.0f)) < 10.0f && p.x < 40.0f) leg = Leg::Final;
         break;
       case Leg::Final: {
         thrust = 0.3f;
@@ -85,7 +86,7 @@ TEST_F(AircraftCircuitTest, TakesOffClimbsTurnsAndLandsOnTheRunway) {
     Step(1);
     maxHeight = std::max(maxHeight, Height(plane));
     if (leg == Leg::Downwind || leg == Leg::Base)
-      maxTurn = std::max(maxTurn, std::fabs(kv::AircraftPhysics::DeltaAngle(0.0f, Heading(plane))));
+      maxTurn = std::max(maxTurn, std::fabs(kv::Utils::ShortestAngle(0.0f, Heading(plane))));
     if (leg == Leg::Rollout && plane->Speed < 0.5f) break;
   }
 

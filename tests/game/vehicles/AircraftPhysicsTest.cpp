@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/core/Utils.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/WheelCollider.h"
@@ -34,7 +35,7 @@ TEST_F(AircraftTest, ParkedUntilTakenAndParkedAgainByTheDelayedCall) {
   // Settles on its three wheels, level.
   EXPECT_TRUE(plane->FrontWheel->isGrounded());
   EXPECT_NEAR(plane->transform->position().y, 0.0f, 0.15f);
-  EXPECT_LT(std::fabs(kv::AircraftPhysics::DeltaAngle(plane->transform->eulerAngles().x, 0.0f)), 1.0f);
+  EXPECT_LT(std::fabs(kv::Utils::ShortestAngle(plane->transform->eulerAngles().x, 0.0f)), 1.0f);
 
   plane->InputChangeControl(false);
   EXPECT_TRUE(plane->IsInvoking("DisableAllDelayed"));
@@ -63,7 +64,7 @@ TEST_F(AircraftTest, TakesOffFromTheRunwayUnderFullThrottle) {
     // Stick held back from the start: the nose only rotates at take-off speed.
     if (plane->Speed < plane->GROUND_TAKEOFF_SPEED - 0.5f)
       noseUpBelowTakeOffSpeed =
-          std::max(noseUpBelowTakeOffSpeed, kv::AircraftPhysics::DeltaAngle(plane->transform->eulerAngles().x, 0.0f));
+          std::max(noseUpBelowTakeOffSpeed, kv::Utils::ShortestAngle(plane->transform->eulerAngles().x, 0.0f));
   }
   EXPECT_LT(noseUpBelowTakeOffSpeed, 1.0f);
   const float run = glm::length(plane->transform->position() - start);
@@ -293,10 +294,10 @@ TEST_F(AircraftHardModelTest, WithoutRollInputTheWingsLevelByAFiftiethPerStep) {
     plane->thisRigidbody->SetVelocity(plane->transform->forward() * plane->THRUST_MAXSPEED_REALMAX);
     Input(plane, 1.0f, 0.0f, 0.0f);
     Step(1);
-    const float before = kv::AircraftPhysics::DeltaAngle(0.0f, plane->transform->eulerAngles().z);
+    const float before = kv::Utils::ShortestAngle(0.0f, plane->transform->eulerAngles().z);
     Step(1);
-    const float bank = kv::AircraftPhysics::DeltaAngle(0.0f, plane->transform->eulerAngles().z);
-    const float expected = before + kv::AircraftPhysics::DeltaAngle(before, c.toward) / 50.0f;
+    const float bank = kv::Utils::ShortestAngle(0.0f, plane->transform->eulerAngles().z);
+    const float expected = before + kv::Utils::ShortestAngle(before, c.toward) / 50.0f;
     EXPECT_NEAR(bank, expected, 0.05f);
     ke::Object::Destroy(plane->VehicleRoot());
     Step(1);
