@@ -101,6 +101,18 @@ void InputClavier::Tilt(float& pitch, float& roll) {
   roll = gyro->roll;
 }
 
+// Two-axis steering of the aircraft: the device tilt in pad mode 0 (its pitch
+// on x, its roll on y, as the tilt reader reports them), else the keyboard
+// axes added to the on-screen stick.
+glm::vec2 InputClavier::StickOrTilt(int pad, const glm::vec2& stick) {
+  if (pad == 0) {
+    float pitch, roll;
+    Tilt(pitch, roll);
+    return {pitch, roll};
+  }
+  return {Combine(Axis("Horizontal"), stick.x), Combine(Axis("Vertical"), stick.y)};
+}
+
 void InputClavier::MapAxes(PlayerMove& move) {
   const int pad = ControlManager::EffectivePadMode();
   float tiltPitch = 0.0f, tiltRoll = 0.0f;
@@ -139,36 +151,18 @@ void InputClavier::MapAxes(PlayerMove& move) {
       const glm::vec2 lever = PadOf(ctrlThrottleHeli);
       const float u = Combine(Axis("Thrust"), lever.y);
       const float s = Combine(Axis("Strafe"), lever.x);
-      float f, t;
-      if (pad == 0) {
-        Tilt(tiltPitch, tiltRoll);
-        t = tiltPitch;
-        f = tiltRoll;
-      } else {
-        const glm::vec2 stick = PadOf(ctrlTurnHeli);
-        t = Combine(Axis("Horizontal"), stick.x);
-        f = Combine(Axis("Vertical"), stick.y);
-      }
-      move.HELICOPTER_Forward(f);
-      move.HELICOPTER_Turn(t);
+      const glm::vec2 stick = StickOrTilt(pad, PadOf(ctrlTurnHeli));
+      move.HELICOPTER_Forward(stick.y);
+      move.HELICOPTER_Turn(stick.x);
       move.HELICOPTER_Thrust(u);
       move.HELICOPTER_Strafe(s);
       break;
     }
     case PC::Airplane: {
       const float u = Combine(Axis("Thrust"), ctrlThrottle ? ctrlThrottle->positionY : 0.0f);
-      float p, r;
-      if (pad == 0) {
-        Tilt(tiltPitch, tiltRoll);
-        r = tiltPitch;
-        p = tiltRoll;
-      } else {
-        const glm::vec2 stick = PadOf(ctrlPitchRoll);
-        r = Combine(Axis("Horizontal"), stick.x);
-        p = Combine(Axis("Vertical"), stick.y);
-      }
-      move.AIRPLANE_Pitch(p);
-      move.AIRPLANE_Roll(r);
+      const glm::vec2 stick = StickOrTilt(pad, PadOf(ctrlPitchRoll));
+      move.AIRPLANE_Pitch(stick.y);
+      move.AIRPLANE_Roll(stick.x);
       move.AIRPLANE_Thrust(u);
       break;
     }

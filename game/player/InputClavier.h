@@ -6,6 +6,8 @@
 // axes it turns the camera drag pad's gestures into view rotation. It also
 // offers the handlers that the scene binds to the action buttons. It keeps
 // no game state: gating and curves are PlayerMove's.
+#include <glm/glm.hpp>
+
 #include "engine/scene/Component.h"
 
 namespace kv {
@@ -62,6 +64,7 @@ class InputClavier : public ke::Component {
   void MapDragPad(PlayerMove& move);
   // Refreshed tilt (pitch, roll); zero without a tilt reader.
   void Tilt(float& pitch, float& roll);
+  glm::vec2 StickOrTilt(int pad, const glm::vec2& stick);
 };
 
 }  // namespace kv
