@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Color.h"
+#include "engine/core/JsonReader.h"
 #include "engine/scene/Object.h"
 
 namespace ke {
@@ -51,11 +52,12 @@ bool FromJson(Color& out, const nlohmann::json& j, LoadContext&, std::string& er
 template <class E>
   requires std::is_enum_v<E>
 bool FromJson(E& out, const nlohmann::json& j, LoadContext&, std::string& err) {
-  if (!j.is_number_integer()) {
+  int v = 0;
+  if (!j.is_number_integer() || !JsonToInt(j, v, err)) {
     err = "expected an integer for an enumeration";
     return false;
   }
-  out = static_cast<E>(j.get<int>());
+  out = static_cast<E>(v);
   return true;
 }
 
@@ -118,7 +120,7 @@ bool FromJson(Ref<T>& out, const nlohmann::json& j, LoadContext& ctx, std::strin
     err = "expected an object path";
     return false;
   }
-  const std::string path = j.get<std::string>();
+  const std::string path = j.get_ref<const std::string&>();
   Ref<T>* target = &out;
   const std::string where = ctx.objectPath;
   ctx.fixups.push_back([target, path, &ctx, where](std::string& e) {
