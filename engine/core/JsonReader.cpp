@@ -228,6 +228,10 @@ JsonObjectReader& JsonObjectReader::Read(const char* key, T& out, bool required)
   return *this;
 }
 
+template JsonObjectReader& JsonObjectReader::Read(const char*, std::string&, bool);
+template JsonObjectReader& JsonObjectReader::Read(const char*, float&, bool);
+template JsonObjectReader& JsonObjectReader::Read(const char*, bool&, bool);
+
 JsonObjectReader& JsonObjectReader::Opt(const char* key, int& out, int lo, int hi) {
   const json* v = Find(key, false);
   std::string e;

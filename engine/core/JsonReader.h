@@ -67,6 +67,22 @@ class JsonObjectReader {
   // Records an error of the caller's own about `key` (or the object when null).
   void Fail(const char* key, const std::string& what);
 
+  // Calls each(JsonObjectReader&) for every object of the array under `key`
+  // (absent: none); an element that is not an object, or an `each` that
+  // returns false, stops the walk with the element's error.
+  template <class F>
+  JsonObjectReader& ForEachObject(const char* key, F&& each) {
+    const nlohmann::json* list = Array(key);
+    for (size_t i = 0; m_ok && list && i < list->size(); ++i) {
+      JsonObjectReader item((*list)[i], ItemPath(key, i), m_err);
+      if (!item || !each(item) || !item) {
+        if (item) item.Fail(nullptr, "refused");
+        m_ok = false;
+      }
+    }
+    return *this;
+  }
+
  private:
   template <class T>
   JsonObjectReader& Read(const char* key, T& out, bool required);
