@@ -74,8 +74,7 @@ bool ReadMethodArg(const nlohmann::json& j, MethodArg& out) {
     std::string e;
     if (!JsonToFloat(j, v, e)) return false;
     out = v;
-  }
-  else if (j.is_string())
+  } else if (j.is_string())
     out = j.get<std::string>();
   else
     return false;

@@ -20,8 +20,8 @@ namespace {
 
 // Bounds on what one scene load or one instantiation may build; past them the
 // unit is refused, so a hostile file cannot exhaust the stack or the memory.
-constexpr int kMaxObjectDepth = 256;      // parent-child levels, templates included
-constexpr int kMaxTemplateNesting = 16;   // a template placing a template ...
+constexpr int kMaxObjectDepth = 256;     // parent-child levels, templates included
+constexpr int kMaxTemplateNesting = 16;  // a template placing a template ...
 constexpr size_t kMaxObjectsPerUnit = 65536;
 
 using TemplateDoc = std::shared_ptr<const json>;
@@ -84,7 +84,7 @@ struct Builder {
       Fail(err, parentPath, "\"name\" must be a string");
       return nullptr;
     }
-    const std::string name = nameIt != j.end()   ? nameIt->get<std::string>()
+    const std::string name = nameIt != j.end()  ? nameIt->get<std::string>()
                              : tplIt != j.end() ? tplIt->get<std::string>()
                                                 : std::string("GameObject");
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
@@ -396,8 +396,7 @@ GameObject* Instantiate(GameObject* original, Transform* parent) {
   return Instantiate(original, original->transform->position(), original->transform->rotation(), parent);
 }
 
-GameObject* Instantiate(GameObject* original, const glm::vec3& position, const glm::quat& rotation,
-                        Transform* parent) {
+GameObject* Instantiate(GameObject* original, const glm::vec3& position, const glm::quat& rotation, Transform* parent) {
   if (!original) return nullptr;
   Engine& e = Engine::Get();
   Scene* scene = parent ? parent->gameObject->scene() : e.activeScene();

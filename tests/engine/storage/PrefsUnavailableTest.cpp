@@ -80,8 +80,8 @@ TEST_F(PrefsUnavailableTest, UnreadableStoreKeepsItsBytesAndValues) {
   const auto namesBefore = Names(dir);
   ASSERT_FALSE(before.empty());
   fs::permissions(db(), fs::perms::none);
-  fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                           fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                           fs::perms::others_exec);
   // The run happens in a child: as root, it gives up root first, or the
   // missing permission would not stop it.
   const pid_t pid = fork();
