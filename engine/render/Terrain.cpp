@@ -13,8 +13,9 @@
 namespace ke {
 namespace {
 std::vector<Terrain*>& Terrains() {
-  static std::vector<Terrain*> list;
-  return list;
+  // Never destroyed: components leaving at exit still remove themselves.
+  static auto* list = new std::vector<Terrain*>();
+  return *list;
 }
 void Remove(Terrain* t) {
   auto& v = Terrains();

@@ -35,17 +35,22 @@ Engine& Engine::Get() {
   return *e;
 }
 
-void Engine::Reset(const EngineOptions& options) {
+void Engine::Shutdown() {
   auto& e = Instance();
-  if (e) {
-    // Tear down quietly: no hooks run for a discarded engine.
-    for (auto& co : e->m_coroutines)
-      if (co->handle) co->handle.destroy();
-    e->m_coroutines.clear();
-    e->m_invokes.clear();
-    e->m_active.reset();
-    e->m_persistent.reset();
-  }
+  if (!e) return;
+  // Tear down quietly: no hooks run for a discarded engine.
+  for (auto& co : e->m_coroutines)
+    if (co->handle) co->handle.destroy();
+  e->m_coroutines.clear();
+  e->m_invokes.clear();
+  e->m_active.reset();
+  e->m_persistent.reset();
+  e.reset();
+}
+
+void Engine::Reset(const EngineOptions& options) {
+  Shutdown();
+  auto& e = Instance();
   e.reset(new Engine());
   Time::Reset();
   e->m_assetsRoot = options.assetsRoot;
