@@ -8,7 +8,7 @@
 #include "game/core/AirplaneMaps.h"
 #include "game/core/Config.h"
 #include "game/core/ManageMission.h"
-#include "game/core/MissionLinks.h"
+#include "game/player/CameraMove.h"
 #include "game/missions/ArrestationMain.h"
 #include "game/missions/GoaMain.h"
 #include "game/missions/OnePoliceMission.h"
@@ -79,7 +79,7 @@ bool PoliceMissionManager::PreLaunchMission() {
   if (!m) return false;
   if (m->Type == Config::PoliceMissionType::GoA) {
     if (GoaMain* goa = myGoAMission.get()) goa->currentMission = m;
-    glm::vec3 cam = MissionLinks::CameraPosition();
+    const glm::vec3 cam = CameraMove::Position();
     ke::GameObject* best = nullptr;
     float bestDist = 0.0f;
     for (auto& spawn : m->AllSpawn) {

@@ -20,10 +20,12 @@
 #include "game/core/MissionLinks.h"
 #include "game/core/MissionOne.h"
 #include "game/player/CameraMove.h"
+#include "game/player/Character.h"
 #include "game/player/ControlManager.h"
 #include "game/ui/ManageDialog.h"
 #include "game/ui/PlayerState.h"
 #include "game/ui/ToastManager.h"
+#include "game/vehicles/AircraftPhysics.h"
 #include "game/vehicles/VehiclePhysics.h"
 
 namespace kv {
@@ -46,7 +48,9 @@ void ShowTouchControls(bool on) {
   if (ControlManager* c = Config::MyControl.get()) Show(c->CanvasAllControl, on);
 }
 
-void OfficerInteraction(bool go) { MissionLinks::Call(Config::MyCharacter, "InputInteraction", go); }
+void OfficerInteraction(bool go) {
+  if (Character* officer = Config::MyCharacter.get()) officer->InputInteraction(go);
+}
 
 // The mission choice alone, or the vehicle chooser was skipped: what the
 // chooser would answer when the scene has none.
@@ -205,10 +209,14 @@ void ManageDialog::OnClickGetOutCar() {
 }
 
 void ManageDialog::OnCLickJumpOutCar() {
-  if (Config::PlayerControl == PC::Airplane || Config::PlayerControl == PC::Helicopter)
-    MissionLinks::CallOn(ControlledVehicle(), "JumpOut");
+  VehiclePhysics* v = ControlledVehicle();
+  if (Config::PlayerControl == PC::Airplane) {
+    if (auto* airplane = dynamic_cast<AircraftPhysics*>(v)) airplane->JumpOut();
+  } else if (Config::PlayerControl == PC::Helicopter && v) {
+    MissionLinks::CallComponent(v->gameObject, "HelicopterPhysics", "JumpOut");
+  }
   OfficerInteraction(false);
-  MissionLinks::Call(Config::MyCharacter, "InputJumpOutFromAir");
+  if (Character* officer = Config::MyCharacter.get()) officer->InputJumpOutFromAir();
   GetInOutCarUI(0);
 }
 
