@@ -13,6 +13,7 @@
 #include "game/missions/GoaMain.h"
 #include "game/missions/OnePoliceMission.h"
 #include "game/services/FirebaseAnalyticsManager.h"
+#include "game/ui/ManageDialog.h"
 
 namespace kv {
 
@@ -66,6 +67,7 @@ void PoliceMissionManager::LaunchMission(OnePoliceMission* mission) {
   if (PreLaunchMission()) {
     MissionNoFound = false;
     TimeToAccept = kTimeToAccept;
+    if (ManageDialog* dialogs = Config::MyManageDialog.get()) dialogs->MissionPoliceStart();
   } else {
     MissionNoFound = true;
     TimeToCloseNotFound = kTimeToCloseNotFound;
@@ -143,6 +145,10 @@ void PoliceMissionManager::EndMission() {
   TimeToAccept = 0.0f;
   TimeToCloseNotFound = 0.0f;
   Config::MissionStep = 0;
+  if (ManageDialog* dialogs = Config::MyManageDialog.get()) {
+    dialogs->MissionPoliceEnd();
+    dialogs->currentStatusInterrractCar = -1;
+  }
 }
 
 void PoliceMissionManager::MissionOK() {

@@ -161,7 +161,7 @@ void ManageDialog::OnClickMapBT() {
 void ManageDialog::RefreshCoinUI() {
   if (ke::Text* t = txtStarsMenu.get())
     t->text = std::to_string(Config::STARS) + " / " + std::to_string(Config::NbStars);
-  if (ke::Text* t = txtCashMenu.get()) t->text = Utils::FormatSpaceNumber(int64_t(Config::COINS));
+  if (ke::Text* t = txtCashMenu.get()) t->text = Utils::FormatSpaceNumber(Config::COINS);
 }
 
 void ManageDialog::showAchievement() { Invoke("ShowAchievmentNow", 3.0f); }
