@@ -21,6 +21,11 @@
 #include "game/core/MissionOne.h"
 #include "game/player/CameraMove.h"
 #include "game/player/Character.h"
+#include "game/player/InteractionAirplane.h"
+#include "game/player/InteractionBasejump.h"
+#include "game/player/InteractionBoat.h"
+#include "game/player/InteractionCar.h"
+#include "game/player/InteractionHelicopter.h"
 #include "game/player/ControlManager.h"
 #include "game/ui/ManageDialog.h"
 #include "game/ui/PlayerState.h"
@@ -38,10 +43,9 @@ void Show(const ke::Ref<ke::GameObject>& go, bool on) {
   if (go) go->SetActive(on);
 }
 
-bool IsClass(ke::Component* c, const char* name) {
-  if (!c || !c->classInfo()) return false;
-  const ke::ClassInfo* want = ke::Registry::Find(name);
-  return want && c->classInfo()->IsA(want);
+template <class T>
+bool IsClass(ke::Component* c) {
+  return dynamic_cast<T*>(c) != nullptr;
 }
 
 void ShowTouchControls(bool on) {
@@ -53,7 +57,7 @@ void OfficerInteraction(bool go) {
 }
 
 // The mission choice alone, or the vehicle chooser was skipped: what the
-// chooser would answer when the scene has none.
+// chooser would answer when the scene has none (waits for SelectionUI).
 bool HasChooser(const ke::Ref<ke::GameObject>& selection) {
   return selection && selection->GetComponent("SelectionUI") != nullptr;
 }
@@ -101,12 +105,12 @@ void ManageDialog::GetInCarRefreshUI() {
   // Nothing in reach (control just came back to the officer): leave the panel.
   if (!obj) return;
   ke::Text* caption = FreeFlight.get();
-  if (caption && (IsClass(obj, "InteractionAirplane") || IsClass(obj, "InteractionHelicopter")))
+  if (caption && (IsClass<InteractionAirplane>(obj) || IsClass<InteractionHelicopter>(obj)))
     caption->text = "FREE\nFLIGHT";
-  else if (caption && (IsClass(obj, "InteractionCar") || IsClass(obj, "InteractionBoat")))
+  else if (caption && (IsClass<InteractionCar>(obj) || IsClass<InteractionBoat>(obj)))
     caption->text = "FREE\nROAM";
 
-  if (IsClass(obj, "InteractionBasejump")) {
+  if (IsClass<InteractionBasejump>(obj)) {
     if (ke::Text* t = GetInCarName.get()) t->text = "Base Jump";
     Show(GetInCarFreeflight, false);
     Show(GetInCarMissionFreeflight, false);
@@ -128,7 +132,7 @@ void ManageDialog::OnClickGoSelection(bool isMission) {
   AirplaneMaps* maps = Config::MyAirplaneMaps.get();
   if (maps) maps->isChooseMission = false;
   ke::Component* obj = PlayerState::OfficerInReach();
-  if (IsClass(obj, "InteractionBasejump")) {
+  if (IsClass<InteractionBasejump>(obj)) {
     if (maps) {
       maps->isChooseMission = true;
       maps->GetInVehicle(PlayerState::MissionOf(obj));
