@@ -85,9 +85,8 @@ TEST_F(ManageQualityTest, EachLevelAppliesItsTriples) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
-    ke::Engine::Reset();
-    kv::RegisterAllGameComponents();
-    Config::ResetForTests();
+    kt::GameTest::TearDown();  // each case on a fresh scene
+    SetUp();
     ManageQuality* q = Build(c.level);
     EXPECT_EQ(Config::MyQuality.get(), q);
     EXPECT_EQ(q->nbTrees, 42);
@@ -139,9 +138,8 @@ TEST_F(ManageQualityTest, ResolutionIsCappedPerLevelKeepingTheAspect) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " at " + std::to_string(c.level));
-    ke::Engine::Reset();
-    kv::RegisterAllGameComponents();
-    Config::ResetForTests();
+    kt::GameTest::TearDown();  // each case on a fresh scene
+    SetUp();
     ke::Screen::SetResolution(c.w, c.h, false);
     Config::ScreenWidth = c.w;
     Config::ScreenHeight = c.h;

@@ -7,17 +7,14 @@
 #include "engine/core/Random.h"
 #include "game/core/Config.h"
 #include "game/core/Utils.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 
 using kv::Config;
 using kv::Utils;
 
-class UtilsTest : public ::testing::Test {
- protected:
-  void SetUp() override { Config::ResetForTests(); }
-  void TearDown() override { Config::ResetForTests(); }
-};
+class UtilsTest : public kt::GameTest {};
 
 TEST_F(UtilsTest, AngleWrapsOnce) {
   struct Case {
