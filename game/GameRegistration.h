@@ -6,4 +6,4 @@ void RegisterAllGameComponents();
 // Tests: the game's state (Config), every hook still waiting for its class,
 // the service stand-ins' records and events, on top of the engine's reset.
 void ResetForTests();
-}
+}  // namespace kv

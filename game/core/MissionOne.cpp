@@ -8,8 +8,8 @@
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Transform.h"
 #include "game/core/AirplaneMaps.h"
-#include "game/player/CameraMove.h"
 #include "game/core/MissionMapUI.h"
+#include "game/player/CameraMove.h"
 #include "game/vehicles/SpawnOne.h"
 
 namespace kv {

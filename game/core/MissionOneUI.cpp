@@ -4,9 +4,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Transform.h"
-#include "game/player/CameraMove.h"
 #include "game/core/MissionMapUI.h"
 #include "game/core/MissionOne.h"
+#include "game/player/CameraMove.h"
 
 namespace kv {
 

@@ -8,10 +8,10 @@
 #include "game/core/AirplaneMaps.h"
 #include "game/core/Config.h"
 #include "game/core/ManageMission.h"
-#include "game/player/CameraMove.h"
 #include "game/missions/ArrestationMain.h"
 #include "game/missions/GoaMain.h"
 #include "game/missions/OnePoliceMission.h"
+#include "game/player/CameraMove.h"
 #include "game/services/FirebaseAnalyticsManager.h"
 #include "game/ui/ManageDialog.h"
 

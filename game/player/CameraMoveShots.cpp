@@ -13,10 +13,10 @@
 #include "engine/time/Time.h"
 #include "game/core/AirplaneMaps.h"
 #include "game/core/ManageMission.h"
-#include "game/player/ControlManager.h"
 #include "game/core/Utils.h"
 #include "game/player/CameraMove.h"
 #include "game/player/Character.h"
+#include "game/player/ControlManager.h"
 #include "game/vehicles/VehiclePhysics.h"
 
 namespace kv {

@@ -10,7 +10,6 @@
 #include "engine/reflect/Registry.h"
 #include "engine/scene/Transform.h"
 #include "game/core/Config.h"
-#include "game/ui/ManageDialog.h"
 #include "game/core/MissionOne.h"
 #include "game/player/Character.h"
 #include "game/player/InteractionBasejump.h"
@@ -18,6 +17,7 @@
 #include "game/player/InteractiveObject.h"
 #include "game/player/InterractiveCheck.h"
 #include "game/player/InterractiveStart.h"
+#include "game/ui/ManageDialog.h"
 #include "game/vehicles/VehiclePhysics.h"
 
 namespace kv {

@@ -46,9 +46,7 @@ void ManageDialog::ResetHooksForTests() {
   AddRankCloseHandler = nullptr;
 }
 
-void ManageDialog::Awake() {
-  Config::MyManageDialog = this;
-}
+void ManageDialog::Awake() { Config::MyManageDialog = this; }
 
 void ManageDialog::OnDestroy() {
   if (Config::MyManageDialog.get() == this) Config::MyManageDialog = nullptr;
@@ -182,9 +180,7 @@ void ManageDialog::MissionPoliceEnd() {
   SetRankBadge(!(MapIsMaximised && MapIsMaximised()));
 }
 
-VehiclePhysics* ManageDialog::ControlledVehicle() {
-  return ControlManager::ControlledVehicle();
-}
+VehiclePhysics* ManageDialog::ControlledVehicle() { return ControlManager::ControlledVehicle(); }
 
 void ManageDialog::Update() { RefreshHud(ke::Time::deltaTime); }
 

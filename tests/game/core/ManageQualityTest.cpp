@@ -185,9 +185,11 @@ TEST_F(ManageQualityTest, TrafficSettingsFollowTheKindWithTheLevelsCloseRange) {
     int cars;
     float dist, offset, closeRange;
   } cases[] = {
-      {PC::Airplane, 1, 16, 350, 40, 30}, {PC::Car, 0, 10, 170, 20, 20},
+      {PC::Airplane, 1, 16, 350, 40, 30},
+      {PC::Car, 0, 10, 170, 20, 20},
       // None keeps the amount, reach and offset; only the close range follows the level.
-      {PC::None, 1, 10, 170, 20, 30},     {PC::Helicopter, -1, 16, 350, 40, 20},
+      {PC::None, 1, 10, 170, 20, 30},
+      {PC::Helicopter, -1, 16, 350, 40, 20},
       {PC::None, 0, 16, 350, 40, 20},
   };
   for (const Case& c : cases) {

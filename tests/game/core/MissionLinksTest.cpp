@@ -23,7 +23,8 @@ TEST_F(MissionLinksTest, AMissingReceiverOfARegisteredClassIsLoggedWithClassMeth
   } cases[] = {
       {"class still to come", panel, "WinGui", "ShowInt", false, nullptr},
       {"class still to come, no object", nullptr, "MapGui", "Hide", false, nullptr},
-      {"registered class, no component", panel, "Fps", "HideCheckFpsDialog", false, "Fps.HideCheckFpsDialog on \"Panel\""},
+      {"registered class, no component", panel, "Fps", "HideCheckFpsDialog", false,
+       "Fps.HideCheckFpsDialog on \"Panel\""},
       {"registered class, no object", nullptr, "Fps", "HideCheckFpsDialog", false, "a missing object"},
       {"no such method", fps->gameObject, "Fps", "Vanish", false, "Fps.Vanish on \"Fps\""},
       {"receiver and method", fps->gameObject, "Fps", "HideCheckFpsDialog", true, nullptr},

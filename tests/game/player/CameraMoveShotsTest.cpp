@@ -12,8 +12,8 @@
 #include "game/core/Config.h"
 #include "game/core/ManageMission.h"
 #include "game/player/CameraMove.h"
-#include "game/player/ControlManager.h"
 #include "game/player/Character.h"
+#include "game/player/ControlManager.h"
 #include "game/vehicles/PlaceholderVehicle.h"
 #include "tests/support/GameFixture.h"
 

@@ -10,9 +10,9 @@
 #include "game/core/AirplaneMaps.h"
 #include "game/core/Config.h"
 #include "game/core/MissionOne.h"
+#include "game/player/ControlManager.h"
 #include "game/ui/ManageDialog.h"
 #include "game/vehicles/VehiclePhysics.h"
-#include "game/player/ControlManager.h"
 #include "tests/support/GameFixture.h"
 
 namespace kt {
