@@ -1,8 +1,9 @@
 // The shipped play scene's classes reaching each other: the map controller
 // and the officer's body object, the markers and the camera's target, the
 // camera and the airplane or the officer's paraglider pivot, a police call
-// ended by a control switch and the dialog manager, the control template's
-// engine tool and start hint, the map's shared refusal sound. Any error
+// ended by a control switch and the dialog manager, the briefing's caption,
+// the control template's engine tool and start hint, the map's shared
+// refusal sound. Any error
 // logged fails the test.
 #include <cmath>
 #include <glm/glm.hpp>
@@ -13,6 +14,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Text.h"
 #include "game/core/AirplaneMaps.h"
 #include "game/core/Config.h"
 #include "game/core/MissionOne.h"
@@ -23,6 +25,7 @@
 #include "game/player/CharacterInteraction.h"
 #include "game/player/ControlManager.h"
 #include "game/player/InteractiveObject.h"
+#include "game/ui/LoadingMissionGui.h"
 #include "game/ui/ManageDialog.h"
 #include "game/vehicles/AircraftPhysics.h"
 #include "game/vehicles/Engine.h"
@@ -93,6 +96,22 @@ TEST_F(PlaySceneLinksTest, MapResetRestoresTheOfficersDragAndALaunchClearsHisRea
   maps->GetInVehicle(mission);
   EXPECT_EQ(Config::Step, 8);
   EXPECT_TRUE(reach->availableInteractiveObjects.empty());
+}
+
+TEST_F(PlaySceneLinksTest, TheBriefingCaptionWritesEachPhaseBeforeAdvancing) {
+  kv::LoadingMissionGui* briefing = dialogs->myLoadingGui.get();
+  ASSERT_TRUE(briefing && briefing->Loading);
+  briefing->Loading->text = "as laid out";
+  maps->isChooseMission = true;
+  maps->GetInVehicle(maps->AllMissions.front().get());
+  Simulate(0.81f, 0.01f);
+  ASSERT_TRUE(briefing->enabled());
+  const char* expected[] = {"as laid out", "LOADING", "LOADING.", "LOADING..", "LOADING..."};
+  Simulate(0.1f, 0.01f);  // the middle of each 0.2 s phase
+  for (const char* caption : expected) {
+    EXPECT_EQ(briefing->Loading->text, caption);
+    Simulate(0.2f, 0.01f);
+  }
 }
 
 TEST_F(PlaySceneLinksTest, MarkerDistancesAreMeasuredFromTheCamerasTarget) {
