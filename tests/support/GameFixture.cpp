@@ -21,7 +21,7 @@ void GameTest::TearDown() {
     for (const std::string& part : m_allowed) allowed = allowed || e.find(part) != std::string::npos;
     if (!allowed) ADD_FAILURE() << "error logged: " << e;
   }
-  kv::ResetForTests();
+  // The next test's SetUp resets the rest; tests outside the fixture reset what they use.
   EngineTest::TearDown();
 }
 

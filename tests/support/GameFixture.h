@@ -1,7 +1,7 @@
 #pragma once
 // The game tests' fixture: a fresh engine with every class registered, the
-// whole game state reset (kv::ResetForTests) before and after each test, and
-// the log watched. Any error logged fails the test in TearDown unless the
+// whole game state reset (kv::ResetForTests) before each test, and the log
+// watched. Any error logged fails the test in TearDown unless the
 // test allowed it (AllowError) or read and cleared it from `errors` itself.
 #include <string>
 #include <vector>
