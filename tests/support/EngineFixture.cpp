@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/storage/Prefs.h"
 #include "game/GameRegistration.h"
+#include "game/services/ServiceRegistration.h"
 
 namespace kt {
 
@@ -25,9 +26,13 @@ void EngineTest::SetUp() {
   ke::Clock::ClearNowForTests();
   ke::Random::InitState(12345);
   kv::RegisterAllGameComponents();
+  kv::ResetServicesForTests();
 }
 
-void EngineTest::TearDown() { ke::Engine::Reset(); }
+void EngineTest::TearDown() {
+  ke::Engine::Reset();
+  kv::ResetServicesForTests();
+}
 
 void EngineTest::Step(int frames, float dt) {
   for (int i = 0; i < frames; ++i) ke::Engine::Get().Frame(dt);

@@ -20,6 +20,7 @@
 #include "game/vehicles/SpawnOne.h"
 #include "game/vehicles/VehiclePhysics.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ServicesFixture.h"
 
 namespace kt {
 
@@ -33,12 +34,14 @@ class MissionSceneTest : public EngineTest {
     std::string prefab = {};
   };
 
+  kt::OwnDataFolder dataFolder;  // the analytics log of this test alone
+
   void SetUp() override {
     EngineTest::SetUp();
     ke::Prefs::ResetForTests();
     kv::Config::ResetForTests();
     kv::MissionLinks::ResetForTests();
-    kv::FirebaseAnalyticsManager::ClearSentEvents();
+    ASSERT_NE(kt::StartAnalytics(), nullptr);  // screens and results reach the service at once
     kv::MissionLinks::ChangeControl = [this](kv::Config::PlayerControlEnum kind, bool setUp, kv::VehiclePhysics* v) {
       changeControls.push_back({kind, setUp, v});
       kv::Config::PlayerControl = kind;
