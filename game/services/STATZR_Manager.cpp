@@ -9,8 +9,11 @@ namespace kv {
 
 namespace {
 
-bool PlainHttpsBase(const std::string& a) {
-  if (a.compare(0, 8, "https://") != 0 || a.size() <= 8 || a.back() != '/') return false;
+// https, or plain http to this machine only (a local test server).
+bool PlainBase(const std::string& a) {
+  const bool https = a.compare(0, 8, "https://") == 0 && a.size() > 8;
+  const bool loopback = a.compare(0, 17, "http://127.0.0.1:") == 0 || a.compare(0, 17, "http://127.0.0.1/") == 0;
+  if ((!https && !loopback) || a.back() != '/') return false;
   for (unsigned char c : a)
     if (c <= 0x20 || c == 0x7f || c == '?' || c == '#' || c == '\\') return false;
   return true;
@@ -40,7 +43,7 @@ void STATZR_Manager::OnDestroy() {
 }
 
 std::string STATZR_Manager::StatUrl(bool isNewPlayer) const {
-  if (!PlainHttpsBase(statsAddress)) return {};
+  if (!PlainBase(statsAddress)) return {};
   return statsAddress + "heli/version.php?do=" + (isNewPlayer ? "new" : "visit") +
          "&type=" + ke::WebRequest::EscapeURL(GameId);
 }
@@ -53,11 +56,7 @@ ke::Coroutine STATZR_Manager::RunStat(bool isNewPlayer) {
     ShowInfo("Error : no statistics address configured");
     co_return;
   }
-  ke::WebRequest::Options options;
-  options.connectTimeoutMs = 10000;
-  options.totalTimeoutMs = 20000;
-  options.maxBodyBytes = 64u << 10;  // the answer is not read
-  m_request = std::make_unique<ke::WebRequest>(url, options);
+  m_request = std::make_unique<ke::WebRequest>(url, requestOptions);
   m_request->Send();
   co_await ke::WaitUntil([this] { return !m_request || m_request->isDone(); });
   if (!m_request) co_return;

@@ -4,7 +4,8 @@
 // Carries the scene's edition flag `isPaidAppVersion`, read by the menu.
 //
 // The ping goes to `statsAddress` (scene data; an https address ending in
-// "/", left empty where no server is configured) + "heli/version.php"; the
+// "/", or http to 127.0.0.1 for a local server; left empty where no server
+// is configured) + "heli/version.php"; the
 // game id is escaped into the query. It runs on a WebRequest and is waited
 // for once per frame; a failure is reported through ShowInfo and dropped.
 #include <memory>
@@ -24,6 +25,8 @@ class STATZR_Manager : public ke::Component {
   int PubHz = -1;
   bool isPaidAppVersion = false;
   std::string statsAddress;
+  // Bounds of the ping (not scene data).
+  ke::WebRequest::Options requestOptions{10000, 20000, 64u << 10, 5};
 
   static constexpr const char* PREF_FIRST_LAUNCH = "FirstLaunchZR";
   static constexpr const char* CHANNEL_ID = "timed_vehicle_unlocks";
@@ -34,7 +37,7 @@ class STATZR_Manager : public ke::Component {
   void SendStat(bool isNewPlayer);
   void SendNotif();
   void ShowInfo(const std::string& msg) const;
-  // The ping's address, or empty when `statsAddress` is not a plain https base.
+  // The ping's address, or empty when `statsAddress` is not a plain base.
   std::string StatUrl(bool isNewPlayer) const;
   const ke::WebRequest* request() const { return m_request.get(); }
 
