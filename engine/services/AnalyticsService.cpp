@@ -33,6 +33,20 @@ struct State {
   std::string installationId;
   std::mutex workerMutex;
   std::vector<std::thread> workers;
+  // At exit: a joinable thread left in the list would end the program.
+  // A worker may add another while we wait, so take the list under the lock.
+  ~State() {
+    for (;;) {
+      std::vector<std::thread> batch;
+      {
+        std::lock_guard<std::mutex> lock(workerMutex);
+        batch.swap(workers);
+      }
+      if (batch.empty()) return;
+      for (auto& t : batch)
+        if (t.joinable()) t.join();
+    }
+  }
 };
 
 State& S() {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <unistd.h>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -111,7 +112,8 @@ void Save(const State& s) {
                     {"due", DateTime::FromUnixSeconds(n.dueUnixSeconds).ToIsoString()}});
   const json doc = {{"groups", s.groups}, {"channels", s.channels}, {"notifications", list}};
   // Written aside and renamed, so a crash leaves the old or the new list.
-  const std::string tmp = path + ".tmp";
+  // Per process: two runs sharing a folder never rename each other's file.
+  const std::string tmp = path + ".tmp" + std::to_string(getpid());
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     out << doc.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
