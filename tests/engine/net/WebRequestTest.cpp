@@ -6,6 +6,8 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -170,6 +172,44 @@ TEST_F(WebRequestTest, RequestDroppedInFlightNeverCallsBack) {
   }
   Step(2);
   EXPECT_FALSE(called);
+}
+
+// A loopback https server whose certificate nobody vouches for.
+TEST_F(WebRequestTest, UnverifiedCertificateIsRefused) {
+  EVP_PKEY* key = EVP_RSA_gen(2048);
+  ASSERT_TRUE(key);
+  X509* cert = X509_new();
+  ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+  X509_gmtime_adj(X509_getm_notBefore(cert), 0);
+  X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+  X509_set_pubkey(cert, key);
+  X509_NAME* name = X509_get_subject_name(cert);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+  X509_set_issuer_name(cert, name);
+  ASSERT_GT(X509_sign(cert, key, EVP_sha256()), 0);
+
+  httplib::SSLServer tls(cert, key);
+  X509_free(cert);
+  EVP_PKEY_free(key);
+  ASSERT_TRUE(tls.is_valid());
+  bool served = false;
+  tls.Get("/ok", [&](const httplib::Request&, httplib::Response& res) {
+    served = true;
+    res.set_content("secret", "text/plain");
+  });
+  const int port = tls.bind_to_any_port("127.0.0.1");
+  std::thread t([&] { tls.listen_after_bind(); });
+  while (!tls.is_running()) std::this_thread::sleep_for(1ms);
+
+  WebRequest r("https://127.0.0.1:" + std::to_string(port) + "/ok");
+  r.Send();
+  const bool done = Finish(r);
+  tls.stop();
+  t.join();
+  ASSERT_TRUE(done);
+  EXPECT_EQ(r.result(), WebRequest::Result::ConnectionError);
+  EXPECT_TRUE(r.text().empty());
+  EXPECT_FALSE(served);
 }
 
 TEST(WebRequestEscape, KeepsOnlyUnreservedCharacters) {
