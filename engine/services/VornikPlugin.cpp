@@ -3,13 +3,14 @@
 // method name, argument order and kinds, answer kind.
 #include "engine/services/VornikPlugin.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <unistd.h>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -139,18 +140,24 @@ int VornikPlugin::FindClass(const std::string& fullName) {
   return 0;
 }
 
-VornikPlugin::Answer VornikPlugin::CallStatic(int classHandle, const std::string& method, const std::vector<Arg>& args) {
+VornikPlugin::Answer VornikPlugin::CallStatic(int classHandle, const std::string& method,
+                                              const std::vector<Arg>& args) {
   if (classHandle < 1 || classHandle > 5) {
     Log::Error("Plug-in call failed", "no class for " + method);
     return {};
   }
   S().calls.push_back({kClasses[classHandle - 1], method, args});
   switch (classHandle) {
-    case 1: return AppInfo(method, args);
-    case 2: return LocalNotifications(method, args);
-    case 3: return SystemInfo(method, args);
-    case 4: return Toasts(method, args);
-    default: return Vibration(method, args);
+    case 1:
+      return AppInfo(method, args);
+    case 2:
+      return LocalNotifications(method, args);
+    case 3:
+      return SystemInfo(method, args);
+    case 4:
+      return Toasts(method, args);
+    default:
+      return Vibration(method, args);
   }
 }
 
@@ -213,9 +220,9 @@ VornikPlugin::Answer VornikPlugin::LocalNotifications(const std::string& method,
 
 VornikPlugin::Answer VornikPlugin::SystemInfo(const std::string& method, const std::vector<Arg>&) {
   if (method == "GetMillisecondsSinceBoot")
-    return int64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
-                       std::chrono::steady_clock::now().time_since_epoch())
-                       .count());
+    return int64_t(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
   if (method == "GetAPILevel") return int32_t(0);
   if (method == "HasNotchCutout") return false;
   if (method == "GetSafeZone") return safeZoneAnswer;

@@ -50,7 +50,7 @@ class VornikPlugin {
 
   // Desktop settings (tests and the viewer set them).
   static inline std::vector<std::string> installedPackages = {};
-  static inline std::optional<int> density;  // dots per inch; unset: the screen's; 0 or less: not said
+  static inline std::optional<int> density;                // dots per inch; unset: the screen's; 0 or less: not said
   static inline std::vector<int32_t> safeZoneAnswer = {};  // empty: the screen
   static inline int attachResult = 0;
   static inline std::vector<std::string> missingClasses = {};

@@ -14,11 +14,20 @@ using ke::AnalyticsService;
 
 namespace {
 
-const char* const kReserved[] = {"app_clear_data",       "app_uninstall",         "app_update",
-                                 "error",                "first_open",            "first_visit",
-                                 "in_app_purchase",      "notification_dismiss",  "notification_foreground",
-                                 "notification_open",    "notification_receive",  "os_update",
-                                 "session_start",        "user_engagement"};
+const char* const kReserved[] = {"app_clear_data",
+                                 "app_uninstall",
+                                 "app_update",
+                                 "error",
+                                 "first_open",
+                                 "first_visit",
+                                 "in_app_purchase",
+                                 "notification_dismiss",
+                                 "notification_foreground",
+                                 "notification_open",
+                                 "notification_receive",
+                                 "os_update",
+                                 "session_start",
+                                 "user_engagement"};
 
 // Length of the UTF-8 sequence starting with `lead` (1 for a stray byte).
 size_t SequenceLength(unsigned char lead) {
@@ -36,10 +45,20 @@ std::string FirebaseAnalyticsManager::FixFormatting(const std::string& input, Fo
   bool keepDots = false;
   switch (type) {
     case EventName:
-    case EventParameterName: maxUnits = 40; break;
-    case EventParameterValue: maxUnits = 100; keepDots = true; break;
-    case UserPropertyName: maxUnits = 24; break;
-    case UserPropertyValue: maxUnits = 36; keepDots = true; break;
+    case EventParameterName:
+      maxUnits = 40;
+      break;
+    case EventParameterValue:
+      maxUnits = 100;
+      keepDots = true;
+      break;
+    case UserPropertyName:
+      maxUnits = 24;
+      break;
+    case UserPropertyValue:
+      maxUnits = 36;
+      keepDots = true;
+      break;
   }
   std::string out;
   out.reserve(input.size());

@@ -20,16 +20,20 @@ namespace kv {
 
 class FirebaseAnalyticsManager : public ke::Component {
  public:
-  enum FormatType { EventName = 0, EventParameterName = 1, EventParameterValue = 2, UserPropertyName = 3,
-                    UserPropertyValue = 4 };
+  enum FormatType {
+    EventName = 0,
+    EventParameterName = 1,
+    EventParameterValue = 2,
+    UserPropertyName = 3,
+    UserPropertyValue = 4
+  };
   using Parameter = ke::AnalyticsService::Parameter;
 
   static void LogEvent(const std::string& eventName);
   // Obsolete form: logs an error and sends nothing.
   static void LogEvent(const std::string& eventCategory, const std::string& eventValue);
   static void LogEvent(const std::string& eventCategory, const std::vector<Parameter>& eventParameters);
-  static void LogEvent(const std::string& eventCategory, const std::string& eventLabel,
-                       const std::string& eventValue);
+  static void LogEvent(const std::string& eventCategory, const std::string& eventLabel, const std::string& eventValue);
   static void LogEvent(const std::string& eventCategory, const std::string& eventLabel, const char* eventValue) {
     LogEvent(eventCategory, eventLabel, std::string(eventValue ? eventValue : ""));
   }

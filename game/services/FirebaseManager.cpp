@@ -42,8 +42,8 @@ std::string FirebaseManager::NewGuid() {
   for (int i = 0; i < 32; ++i) {
     if (i == 8 || i == 12 || i == 16 || i == 20) g.push_back('-');
     int nibble = int(gen() & 15);
-    if (i == 12) nibble = 4;                   // random GUID (version 4)
-    if (i == 16) nibble = 8 | (nibble & 3);    // RFC 4122 variant
+    if (i == 12) nibble = 4;                 // random GUID (version 4)
+    if (i == 16) nibble = 8 | (nibble & 3);  // RFC 4122 variant
     g.push_back(hex[nibble]);
   }
   return g;
@@ -106,14 +106,29 @@ void FirebaseManager::OnDestroy() {
 void FirebaseManager::OnDependencyStatus(Status status) {
   const char* problem = nullptr;
   switch (status) {
-    case Status::Available: break;
-    case Status::UnavailableDisabled: problem = "Google Play Services is disabled!"; break;
-    case Status::UnavailableInvalid: problem = "Invalid Google Play Services setup!"; break;
-    case Status::UnavailableMissing: problem = "Google Play Services not installed!"; break;
-    case Status::UnavailablePermission: problem = "Google Play Services permission error!"; break;
-    case Status::UnavailableUpdateRequired: problem = "Google Play Services update required!"; break;
-    case Status::UnavailableUpdating: problem = "Google Play Services is currently updating!"; break;
-    default: problem = "Unknown Google Play Services error!"; break;
+    case Status::Available:
+      break;
+    case Status::UnavailableDisabled:
+      problem = "Google Play Services is disabled!";
+      break;
+    case Status::UnavailableInvalid:
+      problem = "Invalid Google Play Services setup!";
+      break;
+    case Status::UnavailableMissing:
+      problem = "Google Play Services not installed!";
+      break;
+    case Status::UnavailablePermission:
+      problem = "Google Play Services permission error!";
+      break;
+    case Status::UnavailableUpdateRequired:
+      problem = "Google Play Services update required!";
+      break;
+    case Status::UnavailableUpdating:
+      problem = "Google Play Services is currently updating!";
+      break;
+    default:
+      problem = "Unknown Google Play Services error!";
+      break;
   }
   if (problem) {
     ke::Log::Error(problem, "the analytics service cannot start");
@@ -183,9 +198,7 @@ void FirebaseManager::AddToInitialiseQueue(std::function<void()> action) {
   s_functionQueue.push_back(std::move(action));
 }
 
-int64_t FirebaseManager::GetTimestamp() const {
-  return int64_t(ke::Clock::NowSeconds() - epochStart.ToUnixSeconds());
-}
+int64_t FirebaseManager::GetTimestamp() const { return int64_t(ke::Clock::NowSeconds() - epochStart.ToUnixSeconds()); }
 
 std::string FirebaseManager::GetPathFriendlyIdentifier() const {
   std::string id = uniqueGameIdentifier;

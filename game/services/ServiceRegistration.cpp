@@ -2,7 +2,6 @@
 
 #include "engine/services/AnalyticsService.h"
 #include "engine/services/VornikPlugin.h"
-
 #include "game/services/AdMob_Manager.h"
 #include "game/services/FirebaseAnalyticsManager.h"
 #include "game/services/FirebaseManager.h"

@@ -89,11 +89,15 @@ void VornikCore::DoVibration(int64_t milliseconds, float strength) {
 
 void VornikCore::StopVibration() { CallStaticVoid(vibration, "StopVibrate", {}); }
 
-int64_t VornikCore::GetMillisecondsSinceBoot() { return CallStatic<int64_t>(systemInfo, "GetMillisecondsSinceBoot", {}); }
+int64_t VornikCore::GetMillisecondsSinceBoot() {
+  return CallStatic<int64_t>(systemInfo, "GetMillisecondsSinceBoot", {});
+}
 
 int VornikCore::GetAndroidAPILevel() { return CallStatic<int32_t>(systemInfo, "GetAPILevel", {}); }
 
-bool VornikCore::DeviceHasNotch() { return CallStatic<bool>(systemInfo, "HasNotchCutout", {JO::Activity, JO::Context}); }
+bool VornikCore::DeviceHasNotch() {
+  return CallStatic<bool>(systemInfo, "HasNotchCutout", {JO::Activity, JO::Context});
+}
 
 ke::Rect VornikCore::GetScreenSafeArea(bool avoidNavigationBar) {
   const auto zone =
@@ -127,9 +131,9 @@ void VornikCore::CreateNotificationGroup(const std::string& groupId, const std::
 void VornikCore::CreateNotificationChannel(const std::string& channelId, const std::string& groupId,
                                            const std::string& channelName, const std::string& channelDescription,
                                            bool showOnStatusBar, bool playSound, bool showHeadsUp) {
-  CallStaticVoid(localNotifications, "CreateNotificationChannel",
-                 {JO::Context, channelId, groupId, channelName, channelDescription, showOnStatusBar, playSound,
-                  showHeadsUp});
+  CallStaticVoid(
+      localNotifications, "CreateNotificationChannel",
+      {JO::Context, channelId, groupId, channelName, channelDescription, showOnStatusBar, playSound, showHeadsUp});
 }
 
 void VornikCore::SendNotification(int notificationId, const std::string& channelId, const std::string& messageTitle,

@@ -1,8 +1,6 @@
 // WebRequest against a loopback server: results arrive on the main thread
 // during a frame, HTTP errors, time-outs, an absent server, the body cap,
 // redirects away from https, refused addresses and requests dropped in flight.
-#include "engine/net/WebRequest.h"
-
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -14,6 +12,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/net/WebRequest.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LoopbackServer.h"
 
@@ -26,7 +25,8 @@ class WebRequestTest : public kt::EngineTest {
  public:
   void SetUp() override {
     kt::EngineTest::SetUp();
-    server.server.Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("pong", "text/plain"); });
+    server.server.Get("/ok",
+                      [](const httplib::Request&, httplib::Response& res) { res.set_content("pong", "text/plain"); });
     server.server.Get("/fail", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
     server.server.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
       server.Stall(5s);
@@ -35,9 +35,8 @@ class WebRequestTest : public kt::EngineTest {
     server.server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string(5000, 'x'), "text/plain");
     });
-    server.server.Get("/to-http", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_redirect(server.Url("/ok"));
-    });
+    server.server.Get("/to-http",
+                      [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(server.Url("/ok")); });
     server.Start();
   }
   void TearDown() override {

@@ -23,9 +23,9 @@
 
 namespace {
 
+using ke::AnalyticsService;
 using kv::FirebaseAnalyticsManager;
 using kv::FirebaseManager;
-using ke::AnalyticsService;
 using Status = ke::AnalyticsService::DependencyStatus;
 
 class AnalyticsTest : public kt::EngineTest {

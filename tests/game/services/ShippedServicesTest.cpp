@@ -119,8 +119,8 @@ TEST_F(ShippedServicesTest, PlayingAMissionLogsItsScreensAndResults) {
     if (e[0] == "won" || e[0] == "failed") results.push_back({e[0], e[1]});
     if (e[0] == "screen_view") screens.push_back(e);
   }
-  EXPECT_EQ(results, (std::vector<std::vector<std::string>>{
-                         {"won", label}, {"failed", label}, {"failed", "freeflight_crash"}}));
+  EXPECT_EQ(results,
+            (std::vector<std::vector<std::string>>{{"won", label}, {"failed", label}, {"failed", "freeflight_crash"}}));
   int missionScreens = 0, roamScreens = 0;
   for (auto& s : screens) {
     missionScreens += s[2] == label;
@@ -128,8 +128,7 @@ TEST_F(ShippedServicesTest, PlayingAMissionLogsItsScreensAndResults) {
   }
   EXPECT_EQ(missionScreens, 2);
   EXPECT_GE(roamScreens, 1);
-  for (const std::string& e : errors)
-    EXPECT_EQ(e.find("nalytics"), std::string::npos) << e;
+  for (const std::string& e : errors) EXPECT_EQ(e.find("nalytics"), std::string::npos) << e;
 }
 
 TEST_F(ShippedServicesTest, SecondLaunchTouchesNoNotification) {

@@ -16,14 +16,15 @@
 namespace {
 
 using namespace std::chrono_literals;
-using kv::STATZR_Manager;
 using ke::VornikPlugin;
+using kv::STATZR_Manager;
 
 class StatisticsPingTest : public kt::EngineTest {
  public:
   void SetUp() override {
     kt::EngineTest::SetUp();
-    ke::Log::SetSink([this](bool isError, const std::string& line) { lines.push_back((isError ? "E " : "I ") + line); });
+    ke::Log::SetSink(
+        [this](bool isError, const std::string& line) { lines.push_back((isError ? "E " : "I ") + line); });
     server.server.Get("/heli/version.php", [this](const httplib::Request& req, httplib::Response& res) {
       // The first-launch mark is on disk before the ping leaves.
       savedMarkAtPing = ke::Prefs::GetInt(STATZR_Manager::PREF_FIRST_LAUNCH);

@@ -1,8 +1,6 @@
 // The plug-in bridge: rounding of vibration and haptics, the fixed argument
 // lists, defaults when set-up or a class fails, the safe area, toasts, the
 // package list and the notifications kept in the data folder.
-#include "game/services/VornikCore.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,13 +13,14 @@
 #include "engine/core/Log.h"
 #include "engine/device/Screen.h"
 #include "engine/services/VornikPlugin.h"
+#include "game/services/VornikCore.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ServicesFixture.h"
 
 namespace {
 
-using kv::VornikCore;
 using ke::VornikPlugin;
+using kv::VornikCore;
 using JO = ke::VornikPlugin::JavaObject;
 
 class VornikCoreTest : public kt::EngineTest {
@@ -47,12 +46,11 @@ TEST_F(VornikCoreTest, VibrationAndHapticRounding) {
     float strength;
     int amplitude, level;
   } cases[] = {
-      {0.5f, 128, 2},     // 127.5 -> 128 (even); 2.0
-      {0.625f, 159, 2},   // 159.375; 2.5 -> 2 (even)
-      {0.375f, 96, 2},    // 95.625; 1.5 -> 2 (even)
-      {0.875f, 223, 4},   // 223.125; 3.5 -> 4 (even)
-      {1.0f, 255, 4},     {2.0f, 255, 4},  {0.0f, 1, 1}, {-3.0f, 1, 1},
-      {0.001f, 1, 1},     {nan, 1, 1},
+      {0.5f, 128, 2},    // 127.5 -> 128 (even); 2.0
+      {0.625f, 159, 2},  // 159.375; 2.5 -> 2 (even)
+      {0.375f, 96, 2},   // 95.625; 1.5 -> 2 (even)
+      {0.875f, 223, 4},  // 223.125; 3.5 -> 4 (even)
+      {1.0f, 255, 4},   {2.0f, 255, 4}, {0.0f, 1, 1}, {-3.0f, 1, 1}, {0.001f, 1, 1}, {nan, 1, 1},
   };
   for (const Case& c : cases) {
     VornikCore::DoVibration(300, c.strength);
