@@ -16,8 +16,8 @@
 #include "game/core/Utils.h"
 #include "game/missions/OnePoliceMission.h"
 #include "game/missions/PoliceMissionManager.h"
-#include "game/services/FirebaseAnalyticsManager.h"
 #include "game/player/Character.h"
+#include "game/services/FirebaseAnalyticsManager.h"
 #include "game/vehicles/SpawnOne.h"
 #include "game/vehicles/VehiclePhysics.h"
 
@@ -193,8 +193,7 @@ void ManageMission::WinMission() {
 
 // The result event the win and lost screens send; sent here, where the
 // result is decided, until those screens are built.
-void ManageMission::ReportResult(const char* category, AirplaneMaps* maps, PoliceMissionManager* police,
-                                 bool running) {
+void ManageMission::ReportResult(const char* category, AirplaneMaps* maps, PoliceMissionManager* police, bool running) {
   std::string label = "Freeflight crash";
   if (running && maps && maps->CurrentMission)
     label = "Mission " + std::to_string(maps->CurrentMission->Id);
