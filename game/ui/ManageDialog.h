@@ -122,9 +122,6 @@ class ManageDialog : public ke::Component {
   static inline std::function<bool()> SelectionIsMission;
   // GiveFreeflightCoins.SetParameters on a fresh pay-out effect.
   static inline std::function<void(ke::GameObject*, int coins, float distance)> GiveFreeflightCoins;
-  // Speed instruments' avgSpeed (ControlManager.myToolspeed / myToolspeedHeli);
-  // false when the instrument is absent.
-  static inline std::function<bool(Config::PlayerControlEnum kind, float& avgSpeed)> InstrumentSpeed;
   // HelicopterPhysics.IsOnGround of a helicopter; on the ground while absent.
   static inline std::function<bool(VehiclePhysics*)> HelicopterIsOnGround;
   static void ResetHooksForTests();
