@@ -101,6 +101,8 @@ void ManageDialog::RestartTime() {
 }
 
 void ManageDialog::OnCickShopBT(bool open) {
+  // No shop screen in this scene yet: the button must not stop the game.
+  if (open && !CanvasShop) return;
   if (open) {
     StopTimeFor(4);
     showShop(true);
@@ -118,6 +120,7 @@ void ManageDialog::showShop(bool yes) { Show(CanvasShop, yes); }
 void ManageDialog::showRank(bool yes) { Show(CanvasRank, yes); }
 
 void ManageDialog::OnCickRankBT(bool open) {
+  if (open && !CanvasRank) return;  // as the shop: nothing to show, nothing stopped
   if (open) {
     StopTimeFor(44);
     showRank(true);
