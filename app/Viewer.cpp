@@ -328,7 +328,7 @@ int RunViewer(const RunOptions& options) {
     EnginePanel(drawn, engineFolded, toggleEngine);
     toggleEngine = false;
     HelpPanel(helpShown, float(width), float(height));
-    StartHint(hintTime);
+    if (engineFolded) StartHint(hintTime);
     hintTime += shooting ? options.dt : dt;
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
