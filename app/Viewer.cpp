@@ -14,6 +14,7 @@
 #include "app/GlHeaders.h"
 #include "app/PngWriter.h"
 #include "app/SceneRenderer.h"
+#include "app/ViewerLayout.h"
 #include "engine/core/Log.h"
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
@@ -120,8 +121,9 @@ bool Capture(const std::string& path, int w, int h) {
 // The engine panel starts folded to its title bar; F2 folds and unfolds it.
 void EnginePanel(int drawn, bool& folded, bool toggle) {
   ke::Scene* scene = ke::Engine::Get().activeScene();
-  ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowPos(ImVec2(layout::kEnginePanelFolded.x, layout::kEnginePanelFolded.y), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowBgAlpha(0.6f);
+  ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(layout::kEnginePanelFolded.w, 1e6f));
   ImGui::SetNextWindowCollapsed(toggle ? !folded : folded, toggle ? ImGuiCond_Always : ImGuiCond_FirstUseEver);
   const bool open = ImGui::Begin("Engine (F2)", nullptr, ImGuiWindowFlags_AlwaysAutoResize);
   folded = !open;
@@ -175,7 +177,7 @@ void HelpPanel(bool& shown, float width, float height) {
 // One line under the folded engine panel for the first seconds of play.
 void StartHint(float shownFor) {
   if (shownFor > 12.0f) return;
-  ImGui::GetForegroundDrawList()->AddText(ImVec2(12, 36), IM_COL32(255, 255, 255, 230),
+  ImGui::GetForegroundDrawList()->AddText(ImVec2(layout::kStartHint.x, layout::kStartHint.y), IM_COL32(255, 255, 255, 230),
                                           "F1: keys and help    F2: engine panel");
 }
 
@@ -199,8 +201,15 @@ int RunViewer(const RunOptions& options) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  // 1280x720, or the whole screen when it is smaller (a small laptop, a
+  // phone-shaped test display).
+  int startW = 1280, startH = 720;
+  if (SDL_DisplayMode mode; SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+    startW = std::min(startW, mode.w);
+    startH = std::min(startH, mode.h);
+  }
   w.window = SDL_CreateWindow(("Kestovan - " + options.scene).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              1280, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+                              startW, startH, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
   if (!w.window) {
     std::fprintf(stderr, "kestovan: cannot open a window - %s\n", SDL_GetError());
     return kNoDisplay;
