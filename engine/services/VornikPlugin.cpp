@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "engine/core/Clock.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/device/Screen.h"
 #include "engine/storage/DataPaths.h"
@@ -70,8 +71,9 @@ void Load(State& s) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
-  const json doc = json::parse(text.str(), nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("notifications") || !doc["notifications"].is_array()) {
+  json doc;
+  std::string parseErr;
+  if (!ParseJsonText(text.str(), path, doc, parseErr, JsonLimits{kMaxFileBytes, 64, false}) || !doc.is_object() || !doc.contains("notifications") || !doc["notifications"].is_array()) {
     Log::Error("Notifications file unreadable", path + ": not a notifications record, starting empty");
     return;
   }
