@@ -106,6 +106,7 @@ void AircraftPhysics::FailedWater(Collider* other) {
   // The water lets the wreck through: a river plane is switched off, any
   // other water volume becomes a trigger.
   if (other) {
+    // Waits for WaterRiverTrigger: found by class name until it is written.
     if (Component* river = other->gameObject->GetComponent("WaterRiverTrigger"))
       MissionLinks::CallOn(river, "SetTrigger");
     else

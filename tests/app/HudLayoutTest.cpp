@@ -90,6 +90,11 @@ class HudLayoutTest : public kt::EngineTest {
       for (size_t j = i + 1; j < boxes.size(); ++j) {
         const Box& b = boxes[j];
         const float ox = std::min(a.x1, b.x1) - std::max(a.x0, b.x0), oy = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+        // A needle on its dial: one picture wholly inside the other is drawn on it.
+        const auto inside = [](const Box& p, const Box& q) {
+          return p.x0 >= q.x0 && p.y0 >= q.y0 && p.x1 <= q.x1 && p.y1 <= q.y1;
+        };
+        if (inside(a, b) || inside(b, a)) continue;
         EXPECT_FALSE(ox > 0.5f && oy > 0.5f) << a.name << " overlaps " << b.name;
       }
     }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/MissionLinks.h"
 #include "game/core/Utils.h"
 #include "game/player/ControlManager.h"
 #include "game/vehicles/ToolSpeed.h"
@@ -173,7 +174,7 @@ TEST_F(ManageDialogTest, FlightTimeGrowsOnlyWhileTheAirplaneFlies) {
   ke::GameObject* go = Make("Airplane");
   go->SetActive(false);  // fields first, no set-up run
   auto* plane = go->AddComponent<kv::AircraftPhysics>();
-  vehicle = plane;
+  hub->MyVehicle = vehicle = plane;
   Config::PlayerControl = PC::Airplane;
   for (auto status : {kv::AircraftPhysics::StatusEnum::Ground, kv::AircraftPhysics::StatusEnum::Fly}) {
     plane->Status = status;
