@@ -80,15 +80,11 @@ TEST_F(BoardingTest, AShortWalkToTheSeatWithTheCameraOutsideAndTheOfficerInTheCa
   EXPECT_LT(glm::distance(officer->transform->position(), door->transform->position()), 8.0f)
       << "the officer starts beside the airplane's door";
 
-  // Toward the door with the keyboard until the get-in button shows.
+  // Forward on the keyboard, nothing else, until the get-in button shows: he
+  // starts facing the door.
   float t = 0.0f;
   for (; t < 10.0f && !(seat->currentInteractiveObject.get() == door && dialogs->GetInCar->activeSelf()); t += 0.02f) {
-    glm::vec3 to = door->transform->position() - officer->transform->position();
-    glm::vec3 fwd = Config::MyCamera->transform->forward();
-    fwd.y = to.y = 0.0f;
-    const float a = std::remainder(std::atan2(to.x, to.z) - std::atan2(fwd.x, fwd.z), 2.0f * float(M_PI));
-    ke::Input::SetAxisOverride("Vertical", std::cos(std::clamp(a / 0.8f, -2.7f, 2.7f)));
-    ke::Input::SetAxisOverride("Horizontal", std::clamp(std::sin(a / 0.8f) / 0.8f, -1.0f, 1.0f));
+    ke::Input::SetAxisOverride("Vertical", 1.0f);
     Step(1);
   }
   ke::Input::ClearAxisOverride("Vertical");
