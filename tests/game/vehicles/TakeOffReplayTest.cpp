@@ -49,9 +49,7 @@ class TakeOffReplayTest : public kt::EngineTest {
     kt::EngineTest::SetUp();
     Config::ResetForTests();
     ke::Prefs::ResetForTests();
-    ke::Log::SetSink([this](bool isError, const std::string& line) {
-      (isError ? errors : lines).push_back(line);
-    });
+    ke::Log::SetSink([this](bool isError, const std::string& line) { (isError ? errors : lines).push_back(line); });
   }
   void TearDown() override {
     ke::Log::SetSink(nullptr);
