@@ -21,6 +21,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/services/VornikPlugin.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "game/GameRegistration.h"
@@ -28,6 +29,24 @@
 namespace app {
 
 namespace {
+
+// The plug-in's system toasts, as a phone shows them: bottom centre, for
+// their seconds of real time, newest lowest.
+void ToastOverlay(float width, float height) {
+  const double now = ke::Time::realtimeSinceStartup;
+  float y = height - 60.0f;
+  const auto& toasts = ke::VornikPlugin::Toasts();
+  for (auto it = toasts.rbegin(); it != toasts.rend() && y > 0.0f; ++it) {
+    if (now > it->shownAt + double(it->seconds)) continue;
+    const ImVec2 size = ImGui::CalcTextSize(it->message.c_str());
+    const ImVec2 at((width - size.x) * 0.5f, y - size.y);
+    ImDrawList* dl = ImGui::GetForegroundDrawList();
+    dl->AddRectFilled(ImVec2(at.x - 12, at.y - 8), ImVec2(at.x + size.x + 12, at.y + size.y + 8),
+                      IM_COL32(40, 40, 40, 220), 12.0f);
+    dl->AddText(at, IM_COL32(255, 255, 255, 255), it->message.c_str());
+    y -= size.y + 24.0f;
+  }
+}
 
 ke::KeyCode MapKey(SDL_Keycode k) {
   using ke::KeyCode;
@@ -336,6 +355,7 @@ int RunViewer(const RunOptions& options) {
     painter.Draw(ImGui::GetBackgroundDrawList(), float(height));
     EnginePanel(drawn, engineFolded, toggleEngine);
     toggleEngine = false;
+    ToastOverlay(float(width), float(height));
     HelpPanel(helpShown, float(width), float(height));
     if (engineFolded) StartHint(hintTime);
     hintTime += shooting ? options.dt : dt;

@@ -9,6 +9,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/Transform.h"
 #include "engine/storage/Prefs.h"
+#include "engine/time/Time.h"
 #include "game/core/AirplaneMaps.h"
 #include "game/core/Config.h"
 #include "game/core/MissionLinks.h"
@@ -21,6 +22,7 @@
 #include "game/player/ControlManager.h"
 #include "game/ui/LoadingMissionGui.h"
 #include "game/ui/ManageDialog.h"
+#include "game/services/FirebaseAnalyticsManager.h"
 #include "game/vehicles/SpawnOne.h"
 #include "game/vehicles/VehiclePhysics.h"
 
@@ -212,7 +214,21 @@ void ManageMission::WinMission() {
   PoliceMissionManager* police = Config::MyMissionPolice.get();
   if (MissionLinks::ShowWin)
     MissionLinks::ShowWin(maps ? maps->CurrentMission.get() : nullptr, police ? police->CurrentMission.get() : nullptr);
+  ReportResult("Won", maps, police, true);
   ResetInputAfterResult();
+}
+
+// The result event the win and lost screens send; sent here, where the
+// result is decided, until those screens are built.
+void ManageMission::ReportResult(const char* category, AirplaneMaps* maps, PoliceMissionManager* police, bool running) {
+  std::string label = "Freeflight crash";
+  if (running && maps && maps->CurrentMission)
+    label = "Mission " + std::to_string(maps->CurrentMission->Id);
+  else if (running && police && police->CurrentMission)
+    label = "MissionPhone " + std::to_string(police->CurrentMission->Id);
+  else if (running)
+    return;  // a result with no record to name
+  FirebaseAnalyticsManager::LogEvent(category, label, ke::Time::realtimeSinceStartup);
 }
 
 void ManageMission::LostMission() {
@@ -230,6 +246,7 @@ void ManageMission::LostMission() {
   if (MissionLinks::ShowLost)
     MissionLinks::ShowLost(maps ? maps->CurrentMission.get() : nullptr,
                            police ? police->CurrentMission.get() : nullptr, m == 1);
+  ReportResult("Failed", maps, police, m == 1);
   ResetInputAfterResult();
   if (police && police->CurrentMission) police->EndMission();
 }

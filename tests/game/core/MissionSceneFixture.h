@@ -21,6 +21,7 @@
 #include "game/vehicles/SpawnOne.h"
 #include "game/vehicles/VehiclePhysics.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/ServicesFixture.h"
 
 namespace kt {
 
@@ -34,8 +35,11 @@ class MissionSceneTest : public GameTest {
     std::string prefab = {};
   };
 
+  kt::OwnDataFolder dataFolder;  // the analytics log of this test alone
+
   void SetUp() override {
     GameTest::SetUp();
+    ASSERT_NE(kt::StartAnalytics(), nullptr);  // screens and results reach the service at once
     hub = Make("Control")->AddComponent<kv::ControlManager>();
     // The result screens are still to come: their links count the openings.
     kv::MissionLinks::ShowWin = [this](kv::MissionOne*, kv::OnePoliceMission*) { ++winShown; };
