@@ -158,6 +158,8 @@ TEST_F(TakeOffReplayTest, WithTheThrottleAloneTheRideEitherGoesOnOrEndsWithItsRe
       }
     }
     EXPECT_TRUE(plane->IsCrashed);
+    Simulate(6.0f);  // the wreck comes to rest and the readout with it
+    EXPECT_LT(HudSpeed(), 10) << "the heads-up speed stays at the crash speed";
   } else {
     EXPECT_EQ(LostLines(), 0);
   }
