@@ -15,6 +15,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/FindObjects.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/storage/Prefs.h"
@@ -27,6 +28,9 @@
 #include "game/player/CharacterInteraction.h"
 #include "game/player/InteractiveObject.h"
 #include "game/ui/ManageDialog.h"
+#include "game/vehicles/AirplaneSpawnOne.h"
+#include "game/vehicles/CarSpawnOne.h"
+#include "game/vehicles/HelicopterSpawnOne.h"
 #include "game/vehicles/SpawnOne.h"
 #include "game/vehicles/VehiclePhysics.h"
 #include "tests/support/EngineFixture.h"
@@ -112,6 +116,34 @@ TEST_F(BoardingTest, AShortWalkToTheSeatWithTheCameraOutsideAndTheOfficerInTheCa
   EXPECT_LT(std::fabs(feet.x), 0.5f);
   EXPECT_GE(feet.y, 0.95f) << "not through the floor";
   EXPECT_LE(feet.y + 1.9f, 2.95f) << "his head is under the canopy, not on top of it";
+}
+
+// The officer runs at a person's pace, and from the start an airplane, a
+// helicopter and a car each wait within half a minute's run.
+TEST_F(BoardingTest, AtTheStartAVehicleOfEachKindIsAShortRunAway) {
+  ASSERT_TRUE(ke::Engine::Get().LoadSceneNow("FreeFlight"));
+  Simulate(1.0f);
+  kv::Character* officer = Config::MyCharacter.get();
+  ASSERT_TRUE(officer);
+  const float run = 0.75f * officer->CharacterSpeed;  // full stick
+  EXPECT_GE(run, 3.0f);
+  EXPECT_LE(run, 6.0f);
+  const glm::vec3 at = officer->transform->position();
+  struct Kind {
+    const char* name;
+    bool (*is)(kv::SpawnOne*);
+  };
+  const Kind kinds[] = {
+      {"airplane", [](kv::SpawnOne* s) { return dynamic_cast<kv::AirplaneSpawnOne*>(s) != nullptr; }},
+      {"helicopter", [](kv::SpawnOne* s) { return dynamic_cast<kv::HelicopterSpawnOne*>(s) != nullptr; }},
+      {"car", [](kv::SpawnOne* s) { return dynamic_cast<kv::CarSpawnOne*>(s) != nullptr; }},
+  };
+  for (const Kind& k : kinds) {
+    float nearest = 1e9f;
+    for (kv::SpawnOne* spot : ke::FindObjectsOfType<kv::SpawnOne>(true))
+      if (k.is(spot)) nearest = std::min(nearest, glm::distance(at, spot->transform->position()));
+    EXPECT_LT(nearest / run, 30.0f) << "the nearest " << k.name << " is " << nearest << " m away";
+  }
 }
 
 }  // namespace
