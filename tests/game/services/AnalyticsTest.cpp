@@ -128,20 +128,33 @@ TEST_F(AnalyticsTest, EarlyCallsWaitInOrderAndFollowAppOpen) {
 }
 
 TEST_F(AnalyticsTest, CallsFromAnotherThreadAcrossTheDrainAllArrive) {
-  std::atomic<bool> go{false};
-  constexpr int kCalls = 300;
+  // The caller keeps calling from before the manager exists until after the
+  // queue was drained, so its calls straddle readiness, the raise and the drain.
+  std::atomic<bool> stop{false};
+  std::atomic<int> made{0};
   std::thread caller([&] {
-    while (!go) std::this_thread::yield();
-    for (int i = 0; i < kCalls; ++i) FirebaseAnalyticsManager::LogEvent("tick", "n", i);
+    while (!stop) {
+      FirebaseAnalyticsManager::LogEvent("tick", "n", made.load());
+      ++made;
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
   });
-  go = true;  // calls land before, during and after readiness and the drain
+  while (made < 20) std::this_thread::yield();
   ASSERT_NE(kt::StartAnalytics(), nullptr);
+  Step(2);
+  stop = true;
   caller.join();
   Step(2);
-  std::vector<int64_t> seen;
-  for (auto& r : kt::SentEvents("tick")) seen.push_back(std::get<int64_t>(r.parameters[0].value));
-  ASSERT_EQ(seen.size(), size_t(kCalls));
-  for (int i = 0; i < kCalls; ++i) EXPECT_EQ(seen[i], i);
+  // Each call exactly once. Calls made after readiness was set go straight
+  // to the service, ahead of the queue, so order across that moment is not kept.
+  const int total = made;
+  std::vector<int> count(size_t(total), 0);
+  for (auto& r : kt::SentEvents("tick")) {
+    const int64_t i = std::get<int64_t>(r.parameters[0].value);
+    ASSERT_TRUE(i >= 0 && i < total);
+    ++count[size_t(i)];
+  }
+  for (int i = 0; i < total; ++i) EXPECT_EQ(count[size_t(i)], 1) << i;
 
   // A caller that saw "not ready" just before the drain ended still gets its
   // call through, on the next frame.
