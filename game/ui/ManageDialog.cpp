@@ -42,18 +42,14 @@ void ManageDialog::ResetHooksForTests() {
   GiveFreeflightCoins = nullptr;
   InstrumentSpeed = nullptr;
   HelicopterIsOnGround = nullptr;
+  AddShopCloseHandler = nullptr;
+  AddRankCloseHandler = nullptr;
 }
 
-void ManageDialog::Awake() {
-  Config::MyManageDialog = this;
-  ke::Ref<ManageDialog> self(this);
-  PlayerState::InstallPanelStatusHook([self] { return self ? self->currentStatusInterrractCar : -1; });
-}
+void ManageDialog::Awake() { Config::MyManageDialog = this; }
 
 void ManageDialog::OnDestroy() {
-  if (Config::MyManageDialog.get() != this) return;
-  Config::MyManageDialog = nullptr;
-  PlayerState::RemovePanelStatusHook();
+  if (Config::MyManageDialog.get() == this) Config::MyManageDialog = nullptr;
 }
 
 void ManageDialog::Start() {
@@ -112,10 +108,25 @@ void ManageDialog::OnCickShopBT(bool open) {
   MissionLinks::CallComponent(mySelection.get(), "SelectionUI", "RefreshList");
 }
 
-// The shop's and the rank screen's own close events are wired to the
-// Hide callbacks in the scene; they clear their handlers when enabled.
-void ManageDialog::showShop(bool yes) { Show(CanvasShop, yes); }
-void ManageDialog::showRank(bool yes) { Show(CanvasRank, yes); }
+// Each opening adds the close handler again: the screens drop their
+// handlers when enabled, so one close runs one handler.
+void ManageDialog::showShop(bool yes) {
+  Show(CanvasShop, yes);
+  if (!yes || !AddShopCloseHandler) return;
+  ke::Ref<ManageDialog> self(this);
+  AddShopCloseHandler(CanvasShop.get(), [self] {
+    if (ManageDialog* d = self.get()) d->OnCickShopHideCallback();
+  });
+}
+
+void ManageDialog::showRank(bool yes) {
+  Show(CanvasRank, yes);
+  if (!yes || !AddRankCloseHandler) return;
+  ke::Ref<ManageDialog> self(this);
+  AddRankCloseHandler(CanvasRank.get(), [self] {
+    if (ManageDialog* d = self.get()) d->OnCickRankHideCallback();
+  });
+}
 
 void ManageDialog::OnCickRankBT(bool open) {
   if (open) {
@@ -148,7 +159,7 @@ void ManageDialog::OnClickMapBT() {
 void ManageDialog::RefreshCoinUI() {
   if (ke::Text* t = txtStarsMenu.get())
     t->text = std::to_string(Config::STARS) + " / " + std::to_string(Config::NbStars);
-  if (ke::Text* t = txtCashMenu.get()) t->text = Utils::FormatSpaceNumber(int64_t(Config::COINS));
+  if (ke::Text* t = txtCashMenu.get()) t->text = Utils::FormatSpaceNumber(Config::COINS);
 }
 
 void ManageDialog::showAchievement() { Invoke("ShowAchievmentNow", 3.0f); }
@@ -169,9 +180,7 @@ void ManageDialog::MissionPoliceEnd() {
   SetRankBadge(!(MapIsMaximised && MapIsMaximised()));
 }
 
-VehiclePhysics* ManageDialog::ControlledVehicle() {
-  return MissionLinks::ControlledVehicle ? MissionLinks::ControlledVehicle() : nullptr;
-}
+VehiclePhysics* ManageDialog::ControlledVehicle() { return ControlManager::ControlledVehicle(); }
 
 void ManageDialog::Update() { RefreshHud(ke::Time::deltaTime); }
 

@@ -17,7 +17,7 @@
 #include "game/services/FirebaseAnalyticsManager.h"
 #include "game/services/FirebaseManager.h"
 #include "game/services/ServiceRegistration.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ServicesFixture.h"
 
@@ -28,18 +28,8 @@ using kv::FirebaseAnalyticsManager;
 using kv::FirebaseManager;
 using Status = ke::AnalyticsService::DependencyStatus;
 
-class AnalyticsTest : public kt::EngineTest {
+class AnalyticsTest : public kt::GameTest {
  public:
-  void SetUp() override {
-    kt::EngineTest::SetUp();
-    ke::Log::SetSink([this](bool isError, const std::string& line) {
-      if (isError) errors.push_back(line);
-    });
-  }
-  void TearDown() override {
-    ke::Log::SetSink(nullptr);
-    kt::EngineTest::TearDown();
-  }
   // Names of the events that reached the service, in order.
   static std::vector<std::string> EventNames() {
     std::vector<std::string> names;
@@ -54,7 +44,6 @@ class AnalyticsTest : public kt::EngineTest {
     return lines;
   }
   kt::OwnDataFolder dataFolder;
-  std::vector<std::string> errors;
 };
 
 TEST_F(AnalyticsTest, CleanUpByKindOfText) {
@@ -173,6 +162,7 @@ TEST_F(AnalyticsTest, AFailingQueuedCallDoesNotStopTheOthers) {
   EXPECT_EQ(EventNames(), (std::vector<std::string>{"app_open", "first", "second"}));
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("broken call"), std::string::npos);
+  errors.clear();
 }
 
 TEST_F(AnalyticsTest, ReservedNamesAreRefusedOnlyWithTheDebugSwitch) {
@@ -206,6 +196,7 @@ TEST_F(AnalyticsTest, ReservedNamesAreRefusedOnlyWithTheDebugSwitch) {
   const size_t records = AnalyticsService::Records().size();
   FirebaseAnalyticsManager::SetUserProperty("Error", "x");
   EXPECT_EQ(AnalyticsService::Records().size(), records);
+  errors.clear();
 }
 
 TEST_F(AnalyticsTest, TwoTextFormNeverSends) {
@@ -214,6 +205,7 @@ TEST_F(AnalyticsTest, TwoTextFormNeverSends) {
   FirebaseAnalyticsManager::LogEvent("developer_button", "incorrect_password");
   EXPECT_EQ(EventNames(), (std::vector<std::string>{"app_open"}));
   EXPECT_EQ(errors.size(), 2u);
+  errors.clear();
 }
 
 TEST_F(AnalyticsTest, DeviceWithoutTheServiceQueuesForever) {
@@ -257,6 +249,7 @@ TEST_F(AnalyticsTest, DeviceWithoutTheServiceQueuesForever) {
     } else {
       EXPECT_TRUE(errors.empty());
     }
+    errors.clear();
   }
 }
 
@@ -285,6 +278,7 @@ TEST_F(AnalyticsTest, UserIdIsMadeOnceAndSavedAtOnce) {
   EXPECT_TRUE(third->isFirstSession);
   EXPECT_TRUE(FirebaseManager::IsGuidText(third->persistantUserId));
   EXPECT_EQ(errors.size(), 1u);
+  errors.clear();
 }
 
 TEST_F(AnalyticsTest, TimestampDropsTheFraction) {

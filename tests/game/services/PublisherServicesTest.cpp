@@ -11,7 +11,7 @@
 #include "game/services/PersonalisationManager.h"
 #include "game/services/RatingPopupManager.h"
 #include "game/services/VornikCore.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 #include "tests/support/ServicesFixture.h"
 
 namespace {
@@ -19,13 +19,9 @@ namespace {
 using kv::AdMob_Manager;
 using kv::FirebaseAnalyticsManager;
 
-class PublisherServicesTest : public kt::EngineTest {
+class PublisherServicesTest : public kt::GameTest {
  public:
   kt::OwnDataFolder dataFolder;
-  void SetUp() override {
-    kt::EngineTest::SetUp();
-    ke::Prefs::ResetForTests();
-  }
   AdMob_Manager* MakeAds() {
     auto* ads = Make("ThirdParty")->AddComponent<AdMob_Manager>();
     Step(1);

@@ -14,7 +14,7 @@
 #include "engine/device/Screen.h"
 #include "engine/services/VornikPlugin.h"
 #include "game/services/VornikCore.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 #include "tests/support/ServicesFixture.h"
 
 namespace {
@@ -23,21 +23,10 @@ using ke::VornikPlugin;
 using kv::VornikCore;
 using JO = ke::VornikPlugin::JavaObject;
 
-class VornikCoreTest : public kt::EngineTest {
+class VornikCoreTest : public kt::GameTest {
  public:
-  void SetUp() override {
-    kt::EngineTest::SetUp();
-    ke::Log::SetSink([this](bool isError, const std::string& line) {
-      if (isError) errors.push_back(line);
-    });
-  }
-  void TearDown() override {
-    ke::Log::SetSink(nullptr);
-    kt::EngineTest::TearDown();
-  }
   static const VornikPlugin::Call& LastCall() { return VornikPlugin::Calls().back(); }
   kt::OwnDataFolder dataFolder;
-  std::vector<std::string> errors;
 };
 
 TEST_F(VornikCoreTest, VibrationAndHapticRounding) {
@@ -113,6 +102,7 @@ TEST_F(VornikCoreTest, FailedSetUpGivesDefaultsAndIsTriedAgain) {
   EXPECT_EQ(VornikCore::GetScreenSafeArea(false).width, float(ke::Screen::width()));
   VornikCore::DisplayToastMessage("still shown", 2);
   ASSERT_EQ(VornikPlugin::Toasts().size(), 1u);
+  errors.clear();
 }
 
 TEST_F(VornikCoreTest, SafeAreaNeedsExactlyFourNumbers) {
