@@ -9,7 +9,10 @@
 #include "game/player/ControlManager.h"
 #include "game/player/InteractionCar.h"
 #include "game/services/AdMob_Manager.h"
+#include "game/services/FirebaseAnalyticsManager.h"
+#include "game/services/FirebaseManager.h"
 #include "game/services/PersonalisationManager.h"
+#include "game/services/VornikCore.h"
 #include "game/ui/LoadingMissionGui.h"
 #include "game/ui/ManageDialog.h"
 #include "game/core/CoreRegistration.h"
@@ -32,7 +35,8 @@ void ResetForTests() {
   InteractionCar::IsDoorLeftDestroyed = nullptr;
   LoadingMissionGui::ShowRankEntry = nullptr;
   ke::Time::timeScale = 1.0f;
-  ResetServicesForTests();
+  FirebaseManager::ResetForTests();
+  VornikCore::ResetForTests();
   AdMob_Manager::OnRewardAdRewarded.Clear();
   AdMob_Manager::OnAdMobReady.Clear();
   PersonalisationManager::OnRequestPersonalisationScreenShow.Clear();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/Transform.h"
@@ -19,9 +20,9 @@
 #include "game/player/CameraMove.h"
 #include "game/player/Character.h"
 #include "game/player/ControlManager.h"
-#include "game/services/FirebaseAnalyticsManager.h"
 #include "game/ui/LoadingMissionGui.h"
 #include "game/ui/ManageDialog.h"
+#include "game/services/FirebaseAnalyticsManager.h"
 #include "game/vehicles/SpawnOne.h"
 #include "game/vehicles/VehiclePhysics.h"
 
@@ -188,10 +189,25 @@ void ManageMission::ResetInputAfterResult() {
   }
 }
 
+namespace {
+
+// The lost reason as a plain line: the screen's colour tags dropped.
+std::string PlainReason(std::string text) {
+  for (size_t open = text.find('<'); open != std::string::npos; open = text.find('<', open)) {
+    const size_t close = text.find('>', open);
+    if (close == std::string::npos) break;
+    text.erase(open, close - open + 1);
+  }
+  return text;
+}
+
+}  // namespace
+
 void ManageMission::WinMission() {
   // A win reported after the loss was shown (a delayed "ShowWin" or a police
   // call's success) must not open the win screen over the lost screen.
   if (Config::Step == 6) return;
+  ke::Log::Info(Config::MissionStep == 1 ? "mission won" : "ride won");
   Config::Step = 9;
   Config::MissionStep = 2;
   AirplaneMaps* maps = Config::MyAirplaneMaps.get();
@@ -219,10 +235,14 @@ void ManageMission::LostMission() {
   // A won mission cannot be lost afterwards, and a second failure is ignored.
   if (Config::Step == 9 || Config::Step == 6) return;
   const int m = Config::MissionStep;
-  Config::Step = 6;
-  Config::MissionStep = 2;
   AirplaneMaps* maps = Config::MyAirplaneMaps.get();
   PoliceMissionManager* police = Config::MyMissionPolice.get();
+  // Every end of a ride says why in the log, screen or no screen.
+  std::string why = maps ? PlainReason(maps->LostExplication) : std::string();
+  if (why.empty()) why = police && police->CurrentMission ? "the police call failed" : "no reason recorded";
+  ke::Log::Info(std::string(m == 1 ? "mission lost: " : "ride lost: ") + why);
+  Config::Step = 6;
+  Config::MissionStep = 2;
   if (MissionLinks::ShowLost)
     MissionLinks::ShowLost(maps ? maps->CurrentMission.get() : nullptr,
                            police ? police->CurrentMission.get() : nullptr, m == 1);
