@@ -82,6 +82,13 @@ class HudLayoutTest : public kt::EngineTest {
     return out;
   }
 
+  // The rev needle is drawn on its dial: siblings (the engine tool finds its
+  // parts among its direct children) meant to overlap.
+  static bool Layered(const Box& a, const Box& b) {
+    auto is = [&](const char* x, const char* y) { return a.name == x && b.name == y; };
+    return is("Gauge", "rectAiguille") || is("rectAiguille", "Gauge");
+  }
+
   static void ExpectClear(const std::vector<Box>& boxes, int w, int h) {
     for (size_t i = 0; i < boxes.size(); ++i) {
       const Box& a = boxes[i];
@@ -89,6 +96,7 @@ class HudLayoutTest : public kt::EngineTest {
           << a.name << " leaves the window: " << a.x0 << "," << a.y0 << " - " << a.x1 << "," << a.y1;
       for (size_t j = i + 1; j < boxes.size(); ++j) {
         const Box& b = boxes[j];
+        if (Layered(a, b)) continue;
         const float ox = std::min(a.x1, b.x1) - std::max(a.x0, b.x0), oy = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
         EXPECT_FALSE(ox > 0.5f && oy > 0.5f) << a.name << " overlaps " << b.name;
       }
