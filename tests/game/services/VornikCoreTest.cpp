@@ -182,15 +182,19 @@ TEST_F(VornikCoreTest, NotificationsAreKeptWithTheirDueTime) {
   EXPECT_TRUE(VornikPlugin::PendingNotifications().empty());
 }
 
-TEST_F(VornikCoreTest, DamagedNotificationsFileStartsEmpty) {
+TEST_F(VornikCoreTest, DamagedNotificationsFileKeepsOnlyGoodRecords) {
   struct Case {
     const char* text;
-    size_t kept;
+    size_t kept, errorLines;
   } cases[] = {
-      {"{not json", 0},
-      {"[1,2,3]", 0},
-      {R"({"notifications": "x"})", 0},
-      {R"({"notifications": [{"id": "1", "dueUnixSeconds": 9e12}, {"id": 3, "dueUnixSeconds": 9e12, "title": 5}]})", 1},
+      {"{not json", 0, 1},
+      {"[1,2,3]", 0, 1},
+      {R"({"notifications": "x"})", 0, 1},
+      {R"({"other": []})", 0, 1},
+      {R"({"notifications": [[[[[[[[[[1]]]]]]]]]]})", 0, 1},  // nested past any record
+      {R"({"notifications": [{"id": "1", "dueUnixSeconds": 9e12}, {"id": 3, "dueUnixSeconds": 9e12, "title": "t"},
+          {"id": 4, "dueUnixSeconds": 9e12, "title": 5}, {"id": 5}, {"id": 1e300, "dueUnixSeconds": 9e12}, 7]})",
+       1, 5},
   };
   for (const Case& c : cases) {
     VornikPlugin::ResetForTests();
@@ -198,11 +202,13 @@ TEST_F(VornikCoreTest, DamagedNotificationsFileStartsEmpty) {
     std::ofstream(dataFolder.path + "/notifications.json") << c.text;
     const auto pending = VornikPlugin::PendingNotifications();
     EXPECT_EQ(pending.size(), c.kept) << c.text;
-    EXPECT_EQ(errors.size(), c.kept ? 0u : 1u) << c.text;
+    EXPECT_EQ(errors.size(), c.errorLines) << c.text;
     if (c.kept) {
-      EXPECT_EQ(pending[0].title, "");
+      EXPECT_EQ(pending[0].id, 3);
+      EXPECT_EQ(pending[0].title, "t");
     }
   }
+  errors.clear();
 }
 
 }  // namespace
