@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Clock.h"
 #include "engine/core/JsonReader.h"
@@ -63,39 +62,52 @@ void Load(State& s) {
   const std::string path = FilePath();
   std::error_code ec;
   if (path.empty() || !fs::exists(path, ec)) return;
-  const auto size = fs::file_size(path, ec);
-  if (ec || size > kMaxFileBytes) {
-    Log::Error("Notifications file unreadable", path + ": too large or unreadable, starting empty");
+  JsonLimits limits;
+  limits.maxBytes = kMaxFileBytes;
+  limits.maxDepth = 8;
+  json doc;
+  std::string err;
+  if (!ReadJsonFile(path, doc, err, limits)) {
+    Log::Error("Notifications file unreadable", err + ", starting empty");
     return;
   }
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  json doc;
-  std::string parseErr;
-  if (!ParseJsonText(text.str(), path, doc, parseErr, JsonLimits{kMaxFileBytes, 64, false}) || !doc.is_object() || !doc.contains("notifications") || !doc["notifications"].is_array()) {
-    Log::Error("Notifications file unreadable", path + ": not a notifications record, starting empty");
+  JsonObjectReader file(doc, "", err);
+  const json* list = file ? file.Array("notifications") : nullptr;
+  if (!file || !list) {
+    Log::Error("Notifications file unreadable",
+               path + ": " + (err.empty() ? "no notifications list" : err) + ", starting empty");
     return;
   }
   const double now = Clock::NowSeconds();
-  for (const json& n : doc["notifications"]) {
-    if (s.notifications.size() >= kMaxNotifications) break;
-    if (!n.is_object() || !n.contains("id") || !n["id"].is_number_integer() || !n.contains("dueUnixSeconds") ||
-        !n["dueUnixSeconds"].is_number())
+  // A bad record is dropped alone: the others still come.
+  for (size_t i = 0; i < list->size() && s.notifications.size() < kMaxNotifications; ++i) {
+    std::string itemErr;
+    JsonObjectReader r((*list)[i], file.ItemPath("notifications", i), itemErr);
+    VornikPlugin::Notification n;
+    r.Opt("channelId", n.channelId)
+        .Opt("title", n.title)
+        .Opt("body", n.body)
+        .Opt("smallIcon", n.smallIcon)
+        .Opt("largeIcon", n.largeIcon)
+        .Opt("dismissAfterTapped", n.dismissAfterTapped);
+    bool ok = bool(r);
+    if (ok && r.Has("id")) {
+      ok = JsonToInt(r.value().find("id").value(), n.id, itemErr);
+    } else if (ok) {
+      r.Fail("id", "missing");
+      ok = false;
+    }
+    if (ok && r.Has("dueUnixSeconds")) {
+      ok = JsonToDouble(r.value().find("dueUnixSeconds").value(), n.dueUnixSeconds, itemErr);
+    } else if (ok) {
+      r.Fail("dueUnixSeconds", "missing");
+      ok = false;
+    }
+    if (!ok) {
+      Log::Error("Notification record dropped", path + ": " + itemErr);
       continue;
-    auto text = [&](const char* key) {
-      return n.contains(key) && n[key].is_string() ? n[key].get<std::string>() : std::string();
-    };
-    VornikPlugin::Notification r;
-    r.id = int(std::clamp<int64_t>(n["id"].get<int64_t>(), INT32_MIN, INT32_MAX));
-    r.dueUnixSeconds = n["dueUnixSeconds"].get<double>();
-    r.channelId = text("channelId");
-    r.title = text("title");
-    r.body = text("body");
-    r.smallIcon = text("smallIcon");
-    r.largeIcon = text("largeIcon");
-    r.dismissAfterTapped = !n.contains("dismissAfterTapped") || n["dismissAfterTapped"] != false;
-    if (r.dueUnixSeconds > now) s.notifications.push_back(std::move(r));
+    }
+    if (n.dueUnixSeconds > now) s.notifications.push_back(std::move(n));
   }
 }
 

@@ -17,7 +17,7 @@
 #include "game/services/FirebaseAnalyticsManager.h"
 #include "game/services/FirebaseManager.h"
 #include "game/services/ServiceRegistration.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ServicesFixture.h"
 
@@ -28,18 +28,8 @@ using kv::FirebaseAnalyticsManager;
 using kv::FirebaseManager;
 using Status = ke::AnalyticsService::DependencyStatus;
 
-class AnalyticsTest : public kt::EngineTest {
+class AnalyticsTest : public kt::GameTest {
  public:
-  void SetUp() override {
-    kt::EngineTest::SetUp();
-    ke::Log::SetSink([this](bool isError, const std::string& line) {
-      if (isError) errors.push_back(line);
-    });
-  }
-  void TearDown() override {
-    ke::Log::SetSink(nullptr);
-    kt::EngineTest::TearDown();
-  }
   // Names of the events that reached the service, in order.
   static std::vector<std::string> EventNames() {
     std::vector<std::string> names;
@@ -54,7 +44,6 @@ class AnalyticsTest : public kt::EngineTest {
     return lines;
   }
   kt::OwnDataFolder dataFolder;
-  std::vector<std::string> errors;
 };
 
 TEST_F(AnalyticsTest, CleanUpByKindOfText) {
@@ -128,20 +117,33 @@ TEST_F(AnalyticsTest, EarlyCallsWaitInOrderAndFollowAppOpen) {
 }
 
 TEST_F(AnalyticsTest, CallsFromAnotherThreadAcrossTheDrainAllArrive) {
-  std::atomic<bool> go{false};
-  constexpr int kCalls = 300;
+  // The caller keeps calling from before the manager exists until after the
+  // queue was drained, so its calls straddle readiness, the raise and the drain.
+  std::atomic<bool> stop{false};
+  std::atomic<int> made{0};
   std::thread caller([&] {
-    while (!go) std::this_thread::yield();
-    for (int i = 0; i < kCalls; ++i) FirebaseAnalyticsManager::LogEvent("tick", "n", i);
+    while (!stop) {
+      FirebaseAnalyticsManager::LogEvent("tick", "n", made.load());
+      ++made;
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
   });
-  go = true;  // calls land before, during and after readiness and the drain
+  while (made < 20) std::this_thread::yield();
   ASSERT_NE(kt::StartAnalytics(), nullptr);
+  Step(2);
+  stop = true;
   caller.join();
   Step(2);
-  std::vector<int64_t> seen;
-  for (auto& r : kt::SentEvents("tick")) seen.push_back(std::get<int64_t>(r.parameters[0].value));
-  ASSERT_EQ(seen.size(), size_t(kCalls));
-  for (int i = 0; i < kCalls; ++i) EXPECT_EQ(seen[i], i);
+  // Each call exactly once. Calls made after readiness was set go straight
+  // to the service, ahead of the queue, so order across that moment is not kept.
+  const int total = made;
+  std::vector<int> count(size_t(total), 0);
+  for (auto& r : kt::SentEvents("tick")) {
+    const int64_t i = std::get<int64_t>(r.parameters[0].value);
+    ASSERT_TRUE(i >= 0 && i < total);
+    ++count[size_t(i)];
+  }
+  for (int i = 0; i < total; ++i) EXPECT_EQ(count[size_t(i)], 1) << i;
 
   // A caller that saw "not ready" just before the drain ended still gets its
   // call through, on the next frame.
@@ -160,6 +162,7 @@ TEST_F(AnalyticsTest, AFailingQueuedCallDoesNotStopTheOthers) {
   EXPECT_EQ(EventNames(), (std::vector<std::string>{"app_open", "first", "second"}));
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("broken call"), std::string::npos);
+  errors.clear();
 }
 
 TEST_F(AnalyticsTest, ReservedNamesAreRefusedOnlyWithTheDebugSwitch) {
@@ -193,6 +196,7 @@ TEST_F(AnalyticsTest, ReservedNamesAreRefusedOnlyWithTheDebugSwitch) {
   const size_t records = AnalyticsService::Records().size();
   FirebaseAnalyticsManager::SetUserProperty("Error", "x");
   EXPECT_EQ(AnalyticsService::Records().size(), records);
+  errors.clear();
 }
 
 TEST_F(AnalyticsTest, TwoTextFormNeverSends) {
@@ -201,6 +205,7 @@ TEST_F(AnalyticsTest, TwoTextFormNeverSends) {
   FirebaseAnalyticsManager::LogEvent("developer_button", "incorrect_password");
   EXPECT_EQ(EventNames(), (std::vector<std::string>{"app_open"}));
   EXPECT_EQ(errors.size(), 2u);
+  errors.clear();
 }
 
 TEST_F(AnalyticsTest, DeviceWithoutTheServiceQueuesForever) {
@@ -244,6 +249,7 @@ TEST_F(AnalyticsTest, DeviceWithoutTheServiceQueuesForever) {
     } else {
       EXPECT_TRUE(errors.empty());
     }
+    errors.clear();
   }
 }
 
@@ -272,6 +278,7 @@ TEST_F(AnalyticsTest, UserIdIsMadeOnceAndSavedAtOnce) {
   EXPECT_TRUE(third->isFirstSession);
   EXPECT_TRUE(FirebaseManager::IsGuidText(third->persistantUserId));
   EXPECT_EQ(errors.size(), 1u);
+  errors.clear();
 }
 
 TEST_F(AnalyticsTest, TimestampDropsTheFraction) {

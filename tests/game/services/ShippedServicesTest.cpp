@@ -22,7 +22,7 @@
 #include "game/services/FirebaseManager.h"
 #include "game/services/STATZR_Manager.h"
 #include "game/services/VornikCore.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ServicesFixture.h"
 
@@ -30,20 +30,8 @@ namespace {
 
 using kv::Config;
 
-class ShippedServicesTest : public kt::EngineTest {
+class ShippedServicesTest : public kt::GameTest {
  protected:
-  void SetUp() override {
-    kt::EngineTest::SetUp();
-    Config::ResetForTests();
-    ke::Log::SetSink([this](bool isError, const std::string& line) {
-      if (isError) errors.push_back(line);
-    });
-  }
-  void TearDown() override {
-    ke::Log::SetSink(nullptr);
-    kt::EngineTest::TearDown();
-    Config::ResetForTests();
-  }
   // (name, first parameter's name, its value as text) of each event line.
   std::vector<std::vector<std::string>> LoggedEvents() {
     std::vector<std::vector<std::string>> out;
@@ -61,7 +49,6 @@ class ShippedServicesTest : public kt::EngineTest {
     return out;
   }
   kt::OwnDataFolder dataFolder;
-  std::vector<std::string> errors;
 };
 
 TEST_F(ShippedServicesTest, PlayingAMissionLogsItsScreensAndResults) {

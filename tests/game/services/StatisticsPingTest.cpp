@@ -9,7 +9,7 @@
 #include "engine/storage/Prefs.h"
 #include "game/services/STATZR_Manager.h"
 #include "game/services/ServiceRegistration.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ServicesFixture.h"
 
@@ -19,10 +19,10 @@ using namespace std::chrono_literals;
 using ke::VornikPlugin;
 using kv::STATZR_Manager;
 
-class StatisticsPingTest : public kt::EngineTest {
+class StatisticsPingTest : public kt::GameTest {
  public:
   void SetUp() override {
-    kt::EngineTest::SetUp();
+    kt::GameTest::SetUp();
     ke::Log::SetSink(
         [this](bool isError, const std::string& line) { lines.push_back((isError ? "E " : "I ") + line); });
     server.server.Get("/heli/version.php", [this](const httplib::Request& req, httplib::Response& res) {
@@ -38,7 +38,7 @@ class StatisticsPingTest : public kt::EngineTest {
   void TearDown() override {
     server.Stop();
     ke::Log::SetSink(nullptr);
-    kt::EngineTest::TearDown();
+    kt::GameTest::TearDown();
   }
   // Built as scene data is: fields set before the manager wakes.
   STATZR_Manager* Launch(const std::string& address, bool debug = true, const std::string& gameId = "kestovan") {

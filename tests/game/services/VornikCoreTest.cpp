@@ -14,7 +14,7 @@
 #include "engine/device/Screen.h"
 #include "engine/services/VornikPlugin.h"
 #include "game/services/VornikCore.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 #include "tests/support/ServicesFixture.h"
 
 namespace {
@@ -23,21 +23,10 @@ using ke::VornikPlugin;
 using kv::VornikCore;
 using JO = ke::VornikPlugin::JavaObject;
 
-class VornikCoreTest : public kt::EngineTest {
+class VornikCoreTest : public kt::GameTest {
  public:
-  void SetUp() override {
-    kt::EngineTest::SetUp();
-    ke::Log::SetSink([this](bool isError, const std::string& line) {
-      if (isError) errors.push_back(line);
-    });
-  }
-  void TearDown() override {
-    ke::Log::SetSink(nullptr);
-    kt::EngineTest::TearDown();
-  }
   static const VornikPlugin::Call& LastCall() { return VornikPlugin::Calls().back(); }
   kt::OwnDataFolder dataFolder;
-  std::vector<std::string> errors;
 };
 
 TEST_F(VornikCoreTest, VibrationAndHapticRounding) {
@@ -113,6 +102,7 @@ TEST_F(VornikCoreTest, FailedSetUpGivesDefaultsAndIsTriedAgain) {
   EXPECT_EQ(VornikCore::GetScreenSafeArea(false).width, float(ke::Screen::width()));
   VornikCore::DisplayToastMessage("still shown", 2);
   ASSERT_EQ(VornikPlugin::Toasts().size(), 1u);
+  errors.clear();
 }
 
 TEST_F(VornikCoreTest, SafeAreaNeedsExactlyFourNumbers) {
@@ -192,15 +182,19 @@ TEST_F(VornikCoreTest, NotificationsAreKeptWithTheirDueTime) {
   EXPECT_TRUE(VornikPlugin::PendingNotifications().empty());
 }
 
-TEST_F(VornikCoreTest, DamagedNotificationsFileStartsEmpty) {
+TEST_F(VornikCoreTest, DamagedNotificationsFileKeepsOnlyGoodRecords) {
   struct Case {
     const char* text;
-    size_t kept;
+    size_t kept, errorLines;
   } cases[] = {
-      {"{not json", 0},
-      {"[1,2,3]", 0},
-      {R"({"notifications": "x"})", 0},
-      {R"({"notifications": [{"id": "1", "dueUnixSeconds": 9e12}, {"id": 3, "dueUnixSeconds": 9e12, "title": 5}]})", 1},
+      {"{not json", 0, 1},
+      {"[1,2,3]", 0, 1},
+      {R"({"notifications": "x"})", 0, 1},
+      {R"({"other": []})", 0, 1},
+      {R"({"notifications": [[[[[[[[[[1]]]]]]]]]]})", 0, 1},  // nested past any record
+      {R"({"notifications": [{"id": "1", "dueUnixSeconds": 9e12}, {"id": 3, "dueUnixSeconds": 9e12, "title": "t"},
+          {"id": 4, "dueUnixSeconds": 9e12, "title": 5}, {"id": 5}, {"id": 1e300, "dueUnixSeconds": 9e12}, 7]})",
+       1, 5},
   };
   for (const Case& c : cases) {
     VornikPlugin::ResetForTests();
@@ -208,11 +202,13 @@ TEST_F(VornikCoreTest, DamagedNotificationsFileStartsEmpty) {
     std::ofstream(dataFolder.path + "/notifications.json") << c.text;
     const auto pending = VornikPlugin::PendingNotifications();
     EXPECT_EQ(pending.size(), c.kept) << c.text;
-    EXPECT_EQ(errors.size(), c.kept ? 0u : 1u) << c.text;
+    EXPECT_EQ(errors.size(), c.errorLines) << c.text;
     if (c.kept) {
-      EXPECT_EQ(pending[0].title, "");
+      EXPECT_EQ(pending[0].id, 3);
+      EXPECT_EQ(pending[0].title, "t");
     }
   }
+  errors.clear();
 }
 
 }  // namespace
