@@ -16,6 +16,9 @@
 #include "game/missions/OnePoliceMission.h"
 #include "game/missions/PoliceMissionManager.h"
 #include "game/player/Character.h"
+#include "game/ui/LostGui.h"
+#include "game/ui/ManageDialog.h"
+#include "game/ui/WinGui.h"
 #include "game/vehicles/SpawnOne.h"
 #include "game/vehicles/VehiclePhysics.h"
 
@@ -183,8 +186,12 @@ void ManageMission::WinMission() {
   Config::MissionStep = 2;
   AirplaneMaps* maps = Config::MyAirplaneMaps.get();
   PoliceMissionManager* police = Config::MyMissionPolice.get();
-  if (MissionLinks::ShowWin)
-    MissionLinks::ShowWin(maps ? maps->CurrentMission.get() : nullptr, police ? police->CurrentMission.get() : nullptr);
+  ManageDialog* dialogs = Config::MyManageDialog.get();
+  if (WinGui* win = dialogs ? dialogs->myWinGui.get() : nullptr) {
+    win->CurrentMission = maps ? maps->CurrentMission.get() : nullptr;
+    win->CurrentMissionPolice = police ? police->CurrentMission.get() : nullptr;
+    win->showWin(true);
+  }
   ResetInputAfterResult();
 }
 
@@ -196,9 +203,12 @@ void ManageMission::LostMission() {
   Config::MissionStep = 2;
   AirplaneMaps* maps = Config::MyAirplaneMaps.get();
   PoliceMissionManager* police = Config::MyMissionPolice.get();
-  if (MissionLinks::ShowLost)
-    MissionLinks::ShowLost(maps ? maps->CurrentMission.get() : nullptr,
-                           police ? police->CurrentMission.get() : nullptr, m == 1);
+  ManageDialog* dialogs = Config::MyManageDialog.get();
+  if (LostGui* lost = dialogs ? dialogs->myLostGui.get() : nullptr) {
+    lost->CurrentMission = maps ? maps->CurrentMission.get() : nullptr;
+    lost->CurrentMissionPolice = police ? police->CurrentMission.get() : nullptr;
+    lost->showLost(true, m == 1);
+  }
   ResetInputAfterResult();
   if (police && police->CurrentMission) police->EndMission();
 }

@@ -10,8 +10,6 @@ void MissionLinks::ResetForTests() {
   ChangeControl = nullptr;
   ControlledVehicle = nullptr;
   ClearControlledVehicles = nullptr;
-  ShowWin = nullptr;
-  ShowLost = nullptr;
   ShowLoadingMission = nullptr;
   ResetParaglider = nullptr;
   OfficerDead = nullptr;

@@ -17,8 +17,6 @@
 
 namespace kv {
 
-class MissionOne;
-class OnePoliceMission;
 class VehiclePhysics;
 
 class MissionLinks {
@@ -31,10 +29,6 @@ class MissionLinks {
   static inline std::function<VehiclePhysics*()> ControlledVehicle;
   // Clears ControlManager.MyAircraft, MyCar, MyHeli and MyVehicle (the boat stays).
   static inline std::function<void()> ClearControlledVehicles;
-  // WinGui.showWin(true) with the screen's mission and police-call records.
-  static inline std::function<void(MissionOne*, OnePoliceMission*)> ShowWin;
-  // LostGui.showLost(true, wasRunning) with the screen's records.
-  static inline std::function<void(MissionOne*, OnePoliceMission*, bool)> ShowLost;
   // LoadingMissionGui.showLoadingMission = true.
   static inline std::function<void()> ShowLoadingMission;
   // ParagliderManager.Reset.

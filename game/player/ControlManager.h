@@ -134,9 +134,6 @@ class ControlManager : public ke::Component {
   // ManageQuality.SetFTSParameters: traffic amount, maximum distance and
   // offset for the new kind (the close range is the quality level's).
   static inline std::function<void(int cars, float maxDistance, float offset)> SetFTSParameters;
-  // Reads and clears the chooser's CharacterCannotControl flag (the officer
-  // is walking to a chosen vehicle, so his controls stay hidden).
-  static inline std::function<bool()> TakeCharacterCannotControl;
   // The traffic settings for a control kind, as passed to SetFTSParameters.
   struct Traffic {
     int cars;

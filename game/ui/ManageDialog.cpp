@@ -16,7 +16,11 @@
 #include "game/core/Utils.h"
 #include "game/player/ControlManager.h"
 #include "game/ui/LoadingMissionGui.h"
+#include "game/ui/LostGui.h"
 #include "game/ui/PlayerState.h"
+#include "game/ui/RankUI.h"
+#include "game/ui/SelectionUI.h"
+#include "game/ui/WinGui.h"
 #include "game/vehicles/VehiclePhysics.h"
 
 namespace kv {
@@ -37,8 +41,6 @@ void ShowTouchControls(bool on) {
 
 void ManageDialog::ResetHooksForTests() {
   MapIsMaximised = nullptr;
-  SetSelectionIsMission = nullptr;
-  SelectionIsMission = nullptr;
   GiveFreeflightCoins = nullptr;
   InstrumentSpeed = nullptr;
   HelicopterIsOnGround = nullptr;
@@ -109,13 +111,21 @@ void ManageDialog::OnCickShopBT(bool open) {
   RestartTime();
   showShop(false);
   RefreshCoinUI();
-  MissionLinks::CallComponent(mySelection.get(), "SelectionUI", "RefreshList");
+  if (SelectionUI* chooser = mySelection.get()) chooser->RefreshList();
 }
 
 // The shop's and the rank screen's own close events are wired to the
 // Hide callbacks in the scene; they clear their handlers when enabled.
 void ManageDialog::showShop(bool yes) { Show(CanvasShop, yes); }
-void ManageDialog::showRank(bool yes) { Show(CanvasRank, yes); }
+void ManageDialog::showRank(bool yes) {
+  Show(CanvasRank, yes);
+  if (!yes || !CanvasRank) return;
+  // The screen drops its handlers when enabled; ours goes on after.
+  if (RankUI* screen = CanvasRank->GetComponentInChildren<RankUI>(true))
+    screen->OnCloseCallback.Add(this, [self = ke::Ref<ManageDialog>(this)] {
+      if (ManageDialog* d = self.get()) d->OnCickRankHideCallback();
+    });
+}
 
 void ManageDialog::OnCickRankBT(bool open) {
   if (open) {

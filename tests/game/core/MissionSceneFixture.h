@@ -3,10 +3,9 @@
 // records on parking spots (one zone per record unless told otherwise), a
 // few plain spots, a container of driven-away vehicles, and the flow
 // manager. Links to the later parts of the play scene are recorded.
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/scene/Transform.h"
 #include "engine/storage/Prefs.h"
@@ -17,6 +16,9 @@
 #include "game/core/MissionOne.h"
 #include "game/player/Character.h"
 #include "game/services/FirebaseAnalyticsManager.h"
+#include "game/ui/LostGui.h"
+#include "game/ui/ManageDialog.h"
+#include "game/ui/WinGui.h"
 #include "game/vehicles/SpawnOne.h"
 #include "game/vehicles/VehiclePhysics.h"
 #include "tests/support/EngineFixture.h"
@@ -44,11 +46,13 @@ class MissionSceneTest : public EngineTest {
       kv::Config::PlayerControl = kind;
     };
     kv::MissionLinks::ControlledVehicle = [this] { return controlled; };
-    kv::MissionLinks::ShowWin = [this](kv::MissionOne*, kv::OnePoliceMission*) { ++winShown; };
-    kv::MissionLinks::ShowLost = [this](kv::MissionOne*, kv::OnePoliceMission*, bool running) {
-      ++lostShown;
-      lostWhileRunning = running;
-    };
+    // The real result screens, as the play scene's dialog manager holds them.
+    ke::GameObject* ui = Make("Dialogs");
+    dialogs = ui->AddComponent<kv::ManageDialog>();
+    win = ui->AddComponent<kv::WinGui>();
+    lost = ui->AddComponent<kv::LostGui>();
+    dialogs->myWinGui = win;
+    dialogs->myLostGui = lost;
     kv::MissionLinks::OfficerDead = [this] { return officerDead; };
   }
   void TearDown() override {
@@ -122,9 +126,21 @@ class MissionSceneTest : public EngineTest {
   ke::GameObject* container = nullptr;
   kv::VehiclePhysics* controlled = nullptr;
   std::vector<ControlCall> changeControls;
-  int winShown = 0;
-  int lostShown = 0;
-  bool lostWhileRunning = false;
+  kv::ManageDialog* dialogs = nullptr;
+  kv::WinGui* win = nullptr;
+  kv::LostGui* lost = nullptr;
+  // Results the screens reported: each opened screen logs its analytics
+  // event ("Won" once its panel shows, "Failed" at once).
+  int ResultsLogged(const std::string& category) const {
+    const std::string name =
+        kv::FirebaseAnalyticsManager::FixFormatting(category, kv::FirebaseAnalyticsManager::EventName);
+    int n = 0;
+    for (const auto& e : kv::FirebaseAnalyticsManager::SentEvents()) n += e.name == name;
+    return n;
+  }
+  int winShown() const { return ResultsLogged("Won"); }
+  int lostShown() const { return ResultsLogged("Failed"); }
+  bool lostWhileRunning() const { return lost->wasMission; }
   bool officerDead = false;
 };
 

@@ -46,7 +46,6 @@ class OfficerTest : public EngineTest {
     kv::Character::ResetHooksForTests();
     kv::InteractionCar::IsDoorLeftDestroyed = nullptr;
     kv::ControlManager::SetFTSParameters = nullptr;
-    kv::ControlManager::TakeCharacterCannotControl = nullptr;
     ke::GameObject* ground = Make("Ground");
     ground->transform->SetPosition({0, -0.5f, 0});
     ground->AddComponent<ke::BoxCollider>()->size = {400, 1, 400};

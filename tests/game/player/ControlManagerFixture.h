@@ -44,7 +44,6 @@ class ControlManagerTest : public EngineTest {
     kv::MissionLinks::ResetForTests();
     ke::Input::ResetForTests();
     kv::ControlManager::SetFTSParameters = nullptr;
-    kv::ControlManager::TakeCharacterCannotControl = nullptr;
     ke::GameObject* control = Make("Control");
     hub = control->AddComponent<kv::ControlManager>();
     control->AddComponent<kv::PlayerMove>();
@@ -76,7 +75,6 @@ class ControlManagerTest : public EngineTest {
   }
   void TearDown() override {
     kv::ControlManager::SetFTSParameters = nullptr;
-    kv::ControlManager::TakeCharacterCannotControl = nullptr;
     ke::Input::ResetForTests();
     kv::MissionLinks::ResetForTests();
     EngineTest::TearDown();
