@@ -38,6 +38,7 @@ void Replay(ke::GameObject* go) {
 }  // namespace
 
 void RankUI::Awake() {
+  if (!canvas) canvas = GetComponentInParent<ke::Canvas>();
   AllRankUI.clear();
   for (RankOne* r : gameObject->GetComponentsInChildren<RankOne>(true)) AllRankUI.emplace_back(r);
 }
