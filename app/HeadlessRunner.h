@@ -3,6 +3,9 @@
 
 namespace app {
 
+// About 55 hours of play at the default step; more is a typing error.
+constexpr long long kMaxFrames = 10'000'000;
+
 struct RunOptions {
   std::string scene = "Menu";
   int frames = 600;

@@ -15,7 +15,10 @@
 #include "game/core/Utils.h"
 #include "game/missions/OnePoliceMission.h"
 #include "game/missions/PoliceMissionManager.h"
+#include "game/player/CameraMove.h"
 #include "game/player/Character.h"
+#include "game/player/ControlManager.h"
+#include "game/ui/LoadingMissionGui.h"
 #include "game/ui/LostGui.h"
 #include "game/ui/ManageDialog.h"
 #include "game/ui/WinGui.h"
@@ -46,7 +49,9 @@ void ManageMission::OnDestroy() {
 
 bool ManageMission::OfficerIsGone() {
   if (!Config::MyCharacterGO) return true;
-  return MissionLinks::OfficerDead && MissionLinks::OfficerDead();
+  // At death the ragdoll removes the officer's component, so a missing one counts as dead.
+  Character* officer = Config::MyCharacter.get();
+  return !officer || officer->Status == Character::StatusEnum::Dead;
 }
 
 ke::Transform* ManageMission::ChooseRespawnPlace(bool retryMission, bool init, bool nextMission) {
@@ -72,9 +77,9 @@ ke::Transform* ManageMission::ChooseRespawnPlace(bool retryMission, bool init, b
         break;
       }
     }
-    return FindClosestMissionFromPos(MissionLinks::CameraPosition());
+    return FindClosestMissionFromPos(CameraMove::Position());
   }
-  return FindClosestSpawnFromPos(MissionLinks::CameraPosition());
+  return FindClosestSpawnFromPos(CameraMove::Position());
 }
 
 void ManageMission::Respawn(bool retryMission, bool init, bool nextMission) {
@@ -104,8 +109,10 @@ void ManageMission::Respawn(bool retryMission, bool init, bool nextMission) {
     maps->DestroyDetachedVehicles(nullptr);
     maps->ResetMap();
   }
-  if (MissionLinks::ClearControlledVehicles) MissionLinks::ClearControlledVehicles();
-  if (MissionLinks::ChangeControl) MissionLinks::ChangeControl(Config::PlayerControlEnum::Character, true, nullptr);
+  if (ControlManager* control = Config::MyControl.get()) {
+    control->ClearControlledVehicles();
+    control->ChangeControl(Config::PlayerControlEnum::Character, true, nullptr);
+  }
 }
 
 ke::Transform* ManageMission::FindClosestSpawnFromPos(const glm::vec3& position) {
@@ -150,8 +157,9 @@ ke::Transform* ManageMission::FindClosestMissionFromPos(const glm::vec3& positio
 void ManageMission::LaunchLoadingMission() {
   Config::Step = 8;
   Config::MissionStep = 3;
-  if (MissionLinks::ShowLoadingMission) MissionLinks::ShowLoadingMission();
-  MissionLinks::Call(Config::MyControl, "ResetPlayerInput");
+  ManageDialog* dialogs = Config::MyManageDialog.get();
+  if (LoadingMissionGui* briefing = dialogs ? dialogs->myLoadingGui.get() : nullptr) briefing->showLoadingMission(true);
+  if (ControlManager* control = Config::MyControl.get()) control->ResetPlayerInput();
 }
 
 void ManageMission::BeginMission() {
@@ -159,9 +167,9 @@ void ManageMission::BeginMission() {
   if (maps) maps->isChooseMission = false;
   Config::Step = 5;
   Config::MissionStep = 1;
-  MissionLinks::Call(Config::MyManageDialog, "GetInOutCarUI", false);
+  if (ManageDialog* dialogs = Config::MyManageDialog.get()) dialogs->GetInOutCarUI(0);
   if (maps) maps->LaunchMissionAfterLoading();
-  MissionLinks::Call(Config::MyControl, "ResetPlayerInputAfterLoadingMission");
+  if (ControlManager* control = Config::MyControl.get()) control->ResetPlayerInputAfterLoadingMission();
 }
 
 void ManageMission::BeginFreeflight() {
@@ -170,11 +178,13 @@ void ManageMission::BeginFreeflight() {
 }
 
 void ManageMission::ResetInputAfterResult() {
+  ControlManager* control = Config::MyControl.get();
+  if (!control) return;
   PoliceMissionManager* police = Config::MyMissionPolice.get();
   if (police && police->CurrentMission && Config::PlayerControl == Config::PlayerControlEnum::Helicopter) {
-    MissionLinks::Call(Config::MyControl, "SoftResetPlayerInput");
+    control->SoftResetPlayerInput();
   } else {
-    MissionLinks::Call(Config::MyControl, "ResetPlayerInput");
+    control->ResetPlayerInput();
   }
 }
 
@@ -231,15 +241,16 @@ void ManageMission::Continue() {
   }
   if (maps && maps->MissionStayInCar) {
     maps->MissionStayInCar = false;
-    VehiclePhysics* v = MissionLinks::ControlledVehicle ? MissionLinks::ControlledVehicle() : nullptr;
-    if (v) v->StartAll();
+    if (VehiclePhysics* v = ControlManager::ControlledVehicle()) v->StartAll();
   } else {
     Invoke("GetOutCar", 1.0f);
   }
   if (maps) maps->ResetMap();
 }
 
-void ManageMission::GetOutCar() { MissionLinks::Call(Config::MyManageDialog, "OnClickGetOutCar"); }
+void ManageMission::GetOutCar() {
+  if (ManageDialog* dialogs = Config::MyManageDialog.get()) dialogs->OnClickGetOutCar();
+}
 
 void ManageMission::Reflect() {
   ke::Registry::Class<ManageMission, ke::Component>("ManageMission")

@@ -129,18 +129,12 @@ class ControlManager : public ke::Component {
   ke::Ref<ke::GameObject> MyParaglider;
   ke::Ref<InputClavier> inClavier;
 
-  // Hooks the quality manager and the vehicle chooser install when they are
-  // created; an empty hook does nothing.
-  // ManageQuality.SetFTSParameters: traffic amount, maximum distance and
-  // offset for the new kind (the close range is the quality level's).
-  static inline std::function<void(int cars, float maxDistance, float offset)> SetFTSParameters;
-  // The traffic settings for a control kind, as passed to SetFTSParameters.
-  struct Traffic {
-    int cars;
-    float maxDistance;
-    float offset;
-  };
-  static Traffic TrafficFor(Config::PlayerControlEnum kind);
+  // The vehicle the scene's control hub has under control, or none (also
+  // none while the scene has no hub).
+  static VehiclePhysics* ControlledVehicle();
+  // Forgets the driven airplane, car and helicopter (the boat stays), so the
+  // next of each kind does not destroy a vehicle already gone with the map.
+  void ClearControlledVehicles();
 
   // Config::PadMode as the controls read it: 0 tilt, 1 buttons, 2 wheel; a
   // stored value outside 0..2 steers with the buttons.

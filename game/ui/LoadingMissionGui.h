@@ -32,7 +32,6 @@ class LoadingMissionGui : public ke::Component {
 
   void Awake() override;
   void Update() override;
-  void OnDestroy() override;
 
   void showLoadingMission(bool yes);
   void ShowDialog();

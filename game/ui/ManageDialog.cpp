@@ -44,18 +44,13 @@ void ManageDialog::ResetHooksForTests() {
   GiveFreeflightCoins = nullptr;
   InstrumentSpeed = nullptr;
   HelicopterIsOnGround = nullptr;
+  AddShopCloseHandler = nullptr;
 }
 
-void ManageDialog::Awake() {
-  Config::MyManageDialog = this;
-  ke::Ref<ManageDialog> self(this);
-  PlayerState::InstallPanelStatusHook([self] { return self ? self->currentStatusInterrractCar : -1; });
-}
+void ManageDialog::Awake() { Config::MyManageDialog = this; }
 
 void ManageDialog::OnDestroy() {
-  if (Config::MyManageDialog.get() != this) return;
-  Config::MyManageDialog = nullptr;
-  PlayerState::RemovePanelStatusHook();
+  if (Config::MyManageDialog.get() == this) Config::MyManageDialog = nullptr;
 }
 
 void ManageDialog::Start() {
@@ -114,17 +109,25 @@ void ManageDialog::OnCickShopBT(bool open) {
   if (SelectionUI* chooser = mySelection.get()) chooser->RefreshList();
 }
 
-// The shop's and the rank screen's own close events are wired to the
-// Hide callbacks in the scene; they clear their handlers when enabled.
-void ManageDialog::showShop(bool yes) { Show(CanvasShop, yes); }
+// Each opening adds the close handler again: the screens drop their
+// handlers when enabled, so one close runs one handler.
+void ManageDialog::showShop(bool yes) {
+  Show(CanvasShop, yes);
+  if (!yes || !AddShopCloseHandler) return;
+  ke::Ref<ManageDialog> self(this);
+  AddShopCloseHandler(CanvasShop.get(), [self] {
+    if (ManageDialog* d = self.get()) d->OnCickShopHideCallback();
+  });
+}
+
 void ManageDialog::showRank(bool yes) {
   Show(CanvasRank, yes);
-  if (!yes || !CanvasRank) return;
-  // The screen drops its handlers when enabled; ours goes on after.
-  if (RankUI* screen = CanvasRank->GetComponentInChildren<RankUI>(true))
-    screen->OnCloseCallback.Add(this, [self = ke::Ref<ManageDialog>(this)] {
-      if (ManageDialog* d = self.get()) d->OnCickRankHideCallback();
-    });
+  RankUI* screen = yes && CanvasRank ? CanvasRank->GetComponentInChildren<RankUI>(true) : nullptr;
+  if (!screen) return;
+  ke::Ref<ManageDialog> self(this);
+  screen->OnCloseCallback.Add(this, [self] {
+    if (ManageDialog* d = self.get()) d->OnCickRankHideCallback();
+  });
 }
 
 void ManageDialog::OnCickRankBT(bool open) {
@@ -158,7 +161,7 @@ void ManageDialog::OnClickMapBT() {
 void ManageDialog::RefreshCoinUI() {
   if (ke::Text* t = txtStarsMenu.get())
     t->text = std::to_string(Config::STARS) + " / " + std::to_string(Config::NbStars);
-  if (ke::Text* t = txtCashMenu.get()) t->text = Utils::FormatSpaceNumber(int64_t(Config::COINS));
+  if (ke::Text* t = txtCashMenu.get()) t->text = Utils::FormatSpaceNumber(Config::COINS);
 }
 
 void ManageDialog::showAchievement() { Invoke("ShowAchievmentNow", 3.0f); }
@@ -179,9 +182,7 @@ void ManageDialog::MissionPoliceEnd() {
   SetRankBadge(!(MapIsMaximised && MapIsMaximised()));
 }
 
-VehiclePhysics* ManageDialog::ControlledVehicle() {
-  return MissionLinks::ControlledVehicle ? MissionLinks::ControlledVehicle() : nullptr;
-}
+VehiclePhysics* ManageDialog::ControlledVehicle() { return ControlManager::ControlledVehicle(); }
 
 void ManageDialog::Update() { RefreshHud(ke::Time::deltaTime); }
 

@@ -103,7 +103,7 @@ TEST_F(AirplaneMapsTest, LaunchKeepsOnlyTheDrivenAwayVehicleInUse) {
   AddDetachedVehicle("CarA");
   kv::VehiclePhysics* mine = AddDetachedVehicle("CarB");
   AddDetachedVehicle("CarC");
-  controlled = mine;
+  hub->MyVehicle = mine;
   GetInWithMission(Mission(1));
   Step(1);
   ASSERT_EQ(container->transform->childCount(), 1u);
@@ -119,7 +119,7 @@ TEST_F(AirplaneMapsTest, SpeedCapAppliesOnlyToAControlledVehicleAndIsLiftedAtRes
   EXPECT_EQ(Config::Step, 8);
   maps->ResetMap();
 
-  controlled = v;
+  hub->MyVehicle = v;
   GetInWithMission(Mission(2));
   EXPECT_EQ(v->cap, -1.0f);  // MaxSpeed 0 leaves the cap alone
   maps->ResetMap();

@@ -1,9 +1,8 @@
 #pragma once
 // A small play scene for the mission flow: a map controller with mission
 // records on parking spots (one zone per record unless told otherwise), a
-// few plain spots, a container of driven-away vehicles, and the flow
-// manager. Links to the later parts of the play scene are recorded.
-#include <glm/glm.hpp>
+// few plain spots, a container of driven-away vehicles, the control hub,
+// the flow manager and the real result screens held by a dialog manager.
 #include <string>
 #include <vector>
 
@@ -15,17 +14,18 @@
 #include "game/core/MissionLinks.h"
 #include "game/core/MissionOne.h"
 #include "game/player/Character.h"
+#include "game/player/ControlManager.h"
 #include "game/services/FirebaseAnalyticsManager.h"
 #include "game/ui/LostGui.h"
 #include "game/ui/ManageDialog.h"
 #include "game/ui/WinGui.h"
 #include "game/vehicles/SpawnOne.h"
 #include "game/vehicles/VehiclePhysics.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace kt {
 
-class MissionSceneTest : public EngineTest {
+class MissionSceneTest : public GameTest {
  public:
   struct Record {
     int id;
@@ -36,16 +36,8 @@ class MissionSceneTest : public EngineTest {
   };
 
   void SetUp() override {
-    EngineTest::SetUp();
-    ke::Prefs::ResetForTests();
-    kv::Config::ResetForTests();
-    kv::MissionLinks::ResetForTests();
-    kv::FirebaseAnalyticsManager::ClearSentEvents();
-    kv::MissionLinks::ChangeControl = [this](kv::Config::PlayerControlEnum kind, bool setUp, kv::VehiclePhysics* v) {
-      changeControls.push_back({kind, setUp, v});
-      kv::Config::PlayerControl = kind;
-    };
-    kv::MissionLinks::ControlledVehicle = [this] { return controlled; };
+    GameTest::SetUp();
+    hub = Make("Control")->AddComponent<kv::ControlManager>();
     // The real result screens, as the play scene's dialog manager holds them.
     ke::GameObject* ui = Make("Dialogs");
     dialogs = ui->AddComponent<kv::ManageDialog>();
@@ -53,11 +45,6 @@ class MissionSceneTest : public EngineTest {
     lost = ui->AddComponent<kv::LostGui>();
     dialogs->myWinGui = win;
     dialogs->myLostGui = lost;
-    kv::MissionLinks::OfficerDead = [this] { return officerDead; };
-  }
-  void TearDown() override {
-    kv::MissionLinks::ResetForTests();
-    EngineTest::TearDown();
   }
 
   // Builds the scene; the first frame runs the map controller's first state.
@@ -116,16 +103,10 @@ class MissionSceneTest : public EngineTest {
     maps->GetInVehicle(m);
   }
 
-  struct ControlCall {
-    kv::Config::PlayerControlEnum kind;
-    bool setUp;
-    kv::VehiclePhysics* vehicle;
-  };
+  kv::ControlManager* hub = nullptr;
   kv::ManageMission* flow = nullptr;
   kv::AirplaneMaps* maps = nullptr;
   ke::GameObject* container = nullptr;
-  kv::VehiclePhysics* controlled = nullptr;
-  std::vector<ControlCall> changeControls;
   kv::ManageDialog* dialogs = nullptr;
   kv::WinGui* win = nullptr;
   kv::LostGui* lost = nullptr;
@@ -141,7 +122,6 @@ class MissionSceneTest : public EngineTest {
   int winShown() const { return ResultsLogged("Won"); }
   int lostShown() const { return ResultsLogged("Failed"); }
   bool lostWhileRunning() const { return lost->wasMission; }
-  bool officerDead = false;
 };
 
 }  // namespace kt

@@ -171,7 +171,6 @@ TEST_F(CharacterTest, DrowningInAWaterVolumeEndsTheRun) {
   EXPECT_EQ(officer->Status, S::Dead);
   EXPECT_EQ(Maps()->LostExplication, "You have drowned");
   EXPECT_EQ(Config::Step, 6);
-  EXPECT_TRUE(kv::MissionLinks::OfficerDead && kv::MissionLinks::OfficerDead());
 }
 
 TEST_F(CharacterTest, StepOffALedgeFallsLightlyAndLandsOrDies) {

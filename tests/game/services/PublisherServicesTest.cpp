@@ -9,21 +9,15 @@
 #include "game/services/PersonalisationManager.h"
 #include "game/services/RatingPopupManager.h"
 #include "game/services/VornikCore.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 
 using kv::AdMob_Manager;
 using kv::FirebaseAnalyticsManager;
 
-class PublisherServicesTest : public kt::EngineTest {
+class PublisherServicesTest : public kt::GameTest {
  public:
-  void SetUp() override {
-    kt::EngineTest::SetUp();
-    ke::Prefs::ResetForTests();
-    FirebaseAnalyticsManager::ClearSentEvents();
-    kv::VornikCore::ResetForTests();
-  }
   AdMob_Manager* MakeAds() {
     auto* ads = Make("ThirdParty")->AddComponent<AdMob_Manager>();
     Step(1);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/MissionLinks.h"
 #include "game/core/Utils.h"
 #include "game/vehicles/AircraftPhysics.h"
 #include "tests/game/ui/DialogFixture.h"
@@ -171,7 +172,7 @@ TEST_F(ManageDialogTest, FlightTimeGrowsOnlyWhileTheAirplaneFlies) {
   ke::GameObject* go = Make("Airplane");
   go->SetActive(false);  // fields first, no set-up run
   auto* plane = go->AddComponent<kv::AircraftPhysics>();
-  vehicle = plane;
+  hub->MyVehicle = vehicle = plane;
   Config::PlayerControl = PC::Airplane;
   for (auto status : {kv::AircraftPhysics::StatusEnum::Ground, kv::AircraftPhysics::StatusEnum::Fly}) {
     plane->Status = status;

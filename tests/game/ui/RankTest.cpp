@@ -106,7 +106,7 @@ TEST_F(RankScreenTest, TheLadderAnimatesOnRealTimeFramesAndHandsOutEachGiftOnce)
 TEST_F(RankScreenTest, AGiftNamingAProgressKeyIsRefusedAndLogged) {
   SaveProgress(2100, 2100, 0, 5000);
   LoadScreen();
-  expectErrors = true;
+  AllowError("GiftUI");
   Prefs::SetInt("lastrankshow", 1900);
   Step(1);
   Open();

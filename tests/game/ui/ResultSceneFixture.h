@@ -9,8 +9,6 @@
 #include <variant>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/storage/Prefs.h"
@@ -24,32 +22,12 @@
 #include "game/ui/LostGui.h"
 #include "game/ui/ManageDialog.h"
 #include "game/ui/WinGui.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace kt {
 
-class ResultSceneTest : public EngineTest {
+class ResultSceneTest : public GameTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    kv::Config::ResetForTests();
-    ke::Time::timeScale = 1.0f;
-    ke::Log::SetSink([this](bool isError, const std::string& line) {
-      if (isError) errors.push_back(line);
-    });
-  }
-  void TearDown() override {
-    ke::Log::SetSink(nullptr);
-    if (!expectErrors) {
-      EXPECT_TRUE(errors.empty()) << errors.front();
-    }
-    kv::AdMob_Manager::OnRewardAdRewarded.Clear();
-    kv::AdMob_Manager::OnRewardAdClosed.Clear();
-    ke::Input::ResetForTests();
-    ke::Time::timeScale = 1.0f;
-    EngineTest::TearDown();
-    kv::Config::ResetForTests();
-  }
 
   // Loads the play scene and lets the spots around the start park their vehicles.
   void Load() {
@@ -123,8 +101,6 @@ class ResultSceneTest : public EngineTest {
   kv::AirplaneMaps* maps = nullptr;
   kv::ManageMission* flow = nullptr;
   kv::MissionOne* mission = nullptr;
-  std::vector<std::string> errors;
-  bool expectErrors = false;
 };
 
 }  // namespace kt
