@@ -230,8 +230,8 @@ void SelectionUI::RefreshList() {
   const float rows = float(VehicleListSorted.size());
   if (ke::RectTransform* size = ScrollContentSize.get()) {
     size->sizeDelta.x = std::max(rows * kRowWidth + 40.0f, kMinContentWidth);
+    // Back to the start of the list (the scroll's zero, not the parent's centre).
     size->anchoredPosition = glm::vec2(0.0f);
-    size->transform->SetLocalPosition(glm::vec3(0.0f));
   }
   for (size_t i = 0; i < VehicleListSorted.size(); ++i) {
     ke::GameObject* go = ke::SceneLoader::TemplateExists(VehicleSelectionPrefab)
