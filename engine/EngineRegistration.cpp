@@ -17,6 +17,8 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/Transform.h"
+#include "engine/services/AnalyticsService.h"
+#include "engine/services/VornikPlugin.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/UiRegistration.h"
 
@@ -36,6 +38,8 @@ void ResetEngineForTests() {
   AudioListener::pause = false;
   AudioListener::volume = 1.0f;
   SceneLoader::ClearTemplateCache();
+  AnalyticsService::ResetForTests();
+  VornikPlugin::ResetForTests();
 }
 
 void RegisterEngineComponents() {

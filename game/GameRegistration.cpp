@@ -10,6 +10,7 @@
 #include "game/player/InteractionCar.h"
 #include "game/services/AdMob_Manager.h"
 #include "game/services/FirebaseAnalyticsManager.h"
+#include "game/services/FirebaseManager.h"
 #include "game/services/PersonalisationManager.h"
 #include "game/services/VornikCore.h"
 #include "game/ui/LoadingMissionGui.h"
@@ -32,7 +33,7 @@ void ResetForTests() {
   Character::ResetHooksForTests();
   InteractionCar::IsDoorLeftDestroyed = nullptr;
   ke::Time::timeScale = 1.0f;
-  FirebaseAnalyticsManager::ClearSentEvents();
+  FirebaseManager::ResetForTests();
   VornikCore::ResetForTests();
   AdMob_Manager::OnRewardAdRewarded.Clear();
   AdMob_Manager::OnRewardAdClosed.Clear();

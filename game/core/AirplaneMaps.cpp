@@ -25,8 +25,6 @@ namespace kv {
 
 namespace {
 
-VehiclePhysics* ControlledVehicle() { return ControlManager::ControlledVehicle(); }
-
 // The officer's body object carries his Character and CharacterInteraction;
 // the root (Config::MyCharacterGO) only holds it.
 template <class T>
@@ -81,7 +79,7 @@ void AirplaneMaps::ResetMap() {
     if (ke::GameObject* prefab = CurrentMissionPrefab.get()) ke::Object::Destroy(prefab);
     CurrentMissionPrefab = nullptr;
     CurrentMission = nullptr;
-    if (VehiclePhysics* v = ControlledVehicle()) v->SetMaxSpeedInit();
+    if (VehiclePhysics* v = ControlManager::ControlledVehicle()) v->SetMaxSpeedInit();
   }
 
   if (Character* officer = OfficerPart<Character>()) {
@@ -185,7 +183,7 @@ void AirplaneMaps::LaunchMission() {
     if (m->HideTraffic) quality->SetITS(false);
   }
 
-  VehiclePhysics* vehicle = ControlledVehicle();
+  VehiclePhysics* vehicle = ControlManager::ControlledVehicle();
   DestroyDetachedVehicles(vehicle);
 
   if (ManageMission* flow = Config::myMissionManager.get()) flow->LaunchLoadingMission();

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/Transform.h"
 #include "engine/storage/Prefs.h"
+#include "engine/time/Time.h"
 #include "game/core/AirplaneMaps.h"
 #include "game/core/Config.h"
 #include "game/core/MissionLinks.h"
@@ -188,10 +190,25 @@ void ManageMission::ResetInputAfterResult() {
   }
 }
 
+namespace {
+
+// The lost reason as a plain line: the screen's colour tags dropped.
+std::string PlainReason(std::string text) {
+  for (size_t open = text.find('<'); open != std::string::npos; open = text.find('<', open)) {
+    const size_t close = text.find('>', open);
+    if (close == std::string::npos) break;
+    text.erase(open, close - open + 1);
+  }
+  return text;
+}
+
+}  // namespace
+
 void ManageMission::WinMission() {
   // A win reported after the loss was shown (a delayed "ShowWin" or a police
   // call's success) must not open the win screen over the lost screen.
   if (Config::Step == 6) return;
+  ke::Log::Info(Config::MissionStep == 1 ? "mission won" : "ride won");
   Config::Step = 9;
   Config::MissionStep = 2;
   AirplaneMaps* maps = Config::MyAirplaneMaps.get();
@@ -205,14 +222,19 @@ void ManageMission::WinMission() {
   ResetInputAfterResult();
 }
 
+
 void ManageMission::LostMission() {
   // A won mission cannot be lost afterwards, and a second failure is ignored.
   if (Config::Step == 9 || Config::Step == 6) return;
   const int m = Config::MissionStep;
-  Config::Step = 6;
-  Config::MissionStep = 2;
   AirplaneMaps* maps = Config::MyAirplaneMaps.get();
   PoliceMissionManager* police = Config::MyMissionPolice.get();
+  // Every end of a ride says why in the log, screen or no screen.
+  std::string why = maps ? PlainReason(maps->LostExplication) : std::string();
+  if (why.empty()) why = police && police->CurrentMission ? "the police call failed" : "no reason recorded";
+  ke::Log::Info(std::string(m == 1 ? "mission lost: " : "ride lost: ") + why);
+  Config::Step = 6;
+  Config::MissionStep = 2;
   ManageDialog* dialogs = Config::MyManageDialog.get();
   if (LostGui* lost = dialogs ? dialogs->myLostGui.get() : nullptr) {
     lost->CurrentMission = maps ? maps->CurrentMission.get() : nullptr;

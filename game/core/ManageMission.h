@@ -13,6 +13,7 @@ class Transform;
 
 namespace kv {
 
+
 class ManageMission : public ke::Component {
  public:
   static constexpr int kOfficerCount = 8;

@@ -333,13 +333,16 @@ void CameraMove::ChaseStep(float dt) {
   direction = currentRotation * (glm::angleAxis(angleTargetOnGround / kDeg, glm::vec3(1, 0, 0)) * backwardUp);
   normalCam = targetPosition + direction * (distance + currentDist);
 
-  if (isPlayerTransition <= 0.0f && kind != PC::Airplane && kind != PC::Character) {
+  // On foot no vehicle is the officer's own: a parked one's body stops the
+  // camera like a wall, so walking past or into one never puts the camera
+  // inside it. In a vehicle its own layer is passed through.
+  if (isPlayerTransition <= 0.0f && kind != PC::Airplane) {
     ke::RaycastHit h2;
     if (ke::Physics::SphereCast(targetPosition, kCastRadius, direction, h2, goalDistance, layerMask,
                                 ke::QueryTriggerInteraction::Ignore)) {
       hit = h2;
       const int layer = h2.collider && h2.collider->gameObject ? h2.collider->gameObject->layer : -1;
-      if (layer != kVehicleLayer) {
+      if (layer != kVehicleLayer || kind == PC::Character) {
         distance = h2.distance;
         normalCam = targetPosition + direction * distance;
       }

@@ -29,6 +29,7 @@ class CtrlThrottle;
 class CtrlThrottleXY;
 class InputClavier;
 class SpawnOne;
+class ToolSpeed;
 class VehicleOne;
 class VehiclePhysics;
 
@@ -75,14 +76,14 @@ class ControlManager : public ke::Component {
   ke::Ref<ke::GameObject> myLightsTool;
   ke::Ref<ke::GameObject> myDoor;
   ke::Ref<ke::GameObject> mySeatbelt;
-  ke::Ref<ke::GameObject> myToolspeed;
+  ke::Ref<ToolSpeed> myToolspeed;
   ke::Ref<ke::GameObject> goActionAircraft;
   ke::Ref<ke::GameObject> goActionAircraftBT;
 
   // Helicopter.
   ke::Ref<CtrlThrottleXY> ctrlThrottleHeli;
   ke::Ref<CtrlPadXY> ctrlTurnHeli;
-  ke::Ref<ke::GameObject> myToolspeedHeli;
+  ke::Ref<ToolSpeed> myToolspeedHeli;
   ke::Ref<ke::GameObject> goCameraBTHeli;
   ke::Ref<ke::GameObject> goActionHeli;
   ke::Ref<ke::GameObject> goActionHeliFire;

@@ -18,6 +18,7 @@
 #include "game/player/CtrlSteerWheel.h"
 #include "game/player/CtrlThrottle.h"
 #include "game/player/CtrlThrottleXY.h"
+#include "game/vehicles/ToolSpeed.h"
 #include "game/player/InputClavier.h"
 #include "game/ui/ManageDialog.h"
 #include "game/ui/SelectionUI.h"

@@ -21,6 +21,7 @@
 #include "game/ui/RankUI.h"
 #include "game/ui/SelectionUI.h"
 #include "game/ui/WinGui.h"
+#include "game/vehicles/ToolSpeed.h"
 #include "game/vehicles/VehiclePhysics.h"
 
 namespace kv {
@@ -42,7 +43,6 @@ void ShowTouchControls(bool on) {
 void ManageDialog::ResetHooksForTests() {
   MapIsMaximised = nullptr;
   GiveFreeflightCoins = nullptr;
-  InstrumentSpeed = nullptr;
   HelicopterIsOnGround = nullptr;
   AddShopCloseHandler = nullptr;
 }
@@ -98,6 +98,8 @@ void ManageDialog::RestartTime() {
 }
 
 void ManageDialog::OnCickShopBT(bool open) {
+  // No shop screen in this scene yet: the button must not stop the game.
+  if (open && !CanvasShop) return;
   if (open) {
     StopTimeFor(4);
     showShop(true);
@@ -131,6 +133,7 @@ void ManageDialog::showRank(bool yes) {
 }
 
 void ManageDialog::OnCickRankBT(bool open) {
+  if (open && !CanvasRank) return;  // as the shop: nothing to show, nothing stopped
   if (open) {
     StopTimeFor(44);
     showRank(true);
@@ -197,10 +200,13 @@ void ManageDialog::RefreshHud(float dt) {
     VehiclePhysics* v = ControlledVehicle();
     if (!v) return;
     readout = v->Speed * v->coefRealVitesse;
-    if (kind == PC::Airplane || kind == PC::Helicopter) {
-      float avg = 0.0f;
-      if (InstrumentSpeed && InstrumentSpeed(kind, avg)) readout = avg;
-    }
+    // In aircraft the readout is the speedometer's, when the controls carry one.
+    ControlManager* hub = Config::MyControl.get();
+    ToolSpeed* gauge = !hub ? nullptr
+                       : kind == PC::Airplane ? hub->myToolspeed.get()
+                       : kind == PC::Helicopter ? hub->myToolspeedHeli.get()
+                                                : nullptr;
+    if (gauge && gauge->isActiveAndEnabled()) readout = gauge->avgSpeed;
     const float d = 0.003f * std::fabs(v->Speed) * dt;
     Config::StatDistance += d;
     AirplaneMaps* maps = Config::MyAirplaneMaps.get();

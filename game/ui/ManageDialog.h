@@ -123,9 +123,6 @@ class ManageDialog : public ke::Component {
   static inline std::function<bool()> MapIsMaximised;
   // Waits for GiveFreeflightCoins: SetParameters on a fresh pay-out effect.
   static inline std::function<void(ke::GameObject*, int coins, float distance)> GiveFreeflightCoins;
-  // Waits for the speed instruments (ControlManager.myToolspeed /
-  // myToolspeedHeli): their avgSpeed; false when the instrument is absent.
-  static inline std::function<bool(Config::PlayerControlEnum kind, float& avgSpeed)> InstrumentSpeed;
   // Waits for HelicopterPhysics: IsOnGround of a helicopter; on the ground while absent.
   static inline std::function<bool(VehiclePhysics*)> HelicopterIsOnGround;
   // Waits for ShopUI: add `onClose` to the shop's OnCloseCallback (the shop

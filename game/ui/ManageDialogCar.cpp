@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/Transform.h"
@@ -187,6 +188,7 @@ void ManageDialog::GoGetInCar() {
 
 void ManageDialog::OnClickGetOutCar() {
   if (PlayerState::OfficerStatus() == PlayerState::kOfficerDead) return;
+  ke::Log::Info("ride ended: the officer got out");
   ShowTouchControls(true);
   VehiclePhysics* v = ControlledVehicle();
   const PC kind = Config::PlayerControl;

@@ -175,7 +175,10 @@ void SelectionUI::showSelection(bool yes) {
   TakeMainCameraPose();
   if (myCamera) myCamera->gameObject->SetActive(true);
   if (mainLens) mainLens->SetEnabled(false);
-  if (control) control->ChangeControl(Config::PlayerControlEnum::None, true, nullptr);
+  // Nobody steers while the chooser is open. The officer keeps his body
+  // active: switched off across frames he loses his place at the vehicle and
+  // then walks to it at half pace, so only his controls are put away.
+  if (control && control->CanvasAllControl) control->CanvasAllControl->SetActive(false);
 
   Character* officer = Config::MyCharacter.get();
   rotateView = glm::vec3(0.0f, officer ? officer->transform->eulerAngles().y : 0.0f, 0.0f);

@@ -77,8 +77,9 @@ void AircraftPhysics::OnCollisionEnter(const Collision& collision) {
 void AircraftPhysics::CrashGearOffOnGround() { FailedCrash(0.0f); }
 
 void AircraftPhysics::LoseRun(const std::string& reason) {
-  if (Character* officer = Config::MyCharacter.get()) officer->InputKill(0.0f);
+  // The reason first: killing the officer already ends the run.
   if (AirplaneMaps* maps = Config::MyAirplaneMaps.get()) maps->LostExplication = reason;
+  if (Character* officer = Config::MyCharacter.get()) officer->InputKill(0.0f);
   if (ManageMission* flow = Config::myMissionManager.get()) flow->LostMission();
 }
 

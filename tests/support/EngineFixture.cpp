@@ -4,6 +4,7 @@
 
 #include "engine/EngineRegistration.h"
 #include "game/GameRegistration.h"
+#include "game/services/ServiceRegistration.h"
 
 namespace kt {
 
@@ -12,9 +13,13 @@ void EngineTest::SetUp() {
   // physics settings, so parallel test processes never share saved progress.
   ke::ResetEngineForTests();
   kv::RegisterAllGameComponents();
+  kv::ResetServicesForTests();
 }
 
-void EngineTest::TearDown() { ke::Engine::Reset(); }
+void EngineTest::TearDown() {
+  ke::Engine::Reset();
+  kv::ResetServicesForTests();
+}
 
 void EngineTest::Step(int frames, float dt) {
   for (int i = 0; i < frames; ++i) ke::Engine::Get().Frame(dt);

@@ -28,8 +28,8 @@ class AirplaneMapsTest : public kt::MissionSceneTest {
     return ids;
   }
   bool ScreenLogged(const std::string& cleaned) {
-    for (auto& e : FirebaseAnalyticsManager::SentEvents())
-      if (e.name == "screen_view" && std::get<std::string>(e.value) == cleaned) return true;
+    for (auto& e : kt::SentEvents("screen_view"))
+      if (std::get<std::string>(e.parameters.at(0).value) == cleaned) return true;
     return false;
   }
 };

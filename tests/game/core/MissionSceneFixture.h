@@ -15,6 +15,7 @@
 #include "game/core/MissionOne.h"
 #include "game/player/Character.h"
 #include "game/player/ControlManager.h"
+#include "engine/services/AnalyticsService.h"
 #include "game/services/FirebaseAnalyticsManager.h"
 #include "game/ui/LostGui.h"
 #include "game/ui/ManageDialog.h"
@@ -22,6 +23,7 @@
 #include "game/vehicles/SpawnOne.h"
 #include "game/vehicles/VehiclePhysics.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/ServicesFixture.h"
 
 namespace kt {
 
@@ -35,8 +37,11 @@ class MissionSceneTest : public GameTest {
     std::string prefab = {};
   };
 
+  kt::OwnDataFolder dataFolder;  // the analytics log of this test alone
+
   void SetUp() override {
     GameTest::SetUp();
+    ASSERT_NE(kt::StartAnalytics(), nullptr);  // screens and results reach the service at once
     hub = Make("Control")->AddComponent<kv::ControlManager>();
     // The real result screens, as the play scene's dialog manager holds them.
     ke::GameObject* ui = Make("Dialogs");
@@ -116,7 +121,7 @@ class MissionSceneTest : public GameTest {
     const std::string name =
         kv::FirebaseAnalyticsManager::FixFormatting(category, kv::FirebaseAnalyticsManager::EventName);
     int n = 0;
-    for (const auto& e : kv::FirebaseAnalyticsManager::SentEvents()) n += e.name == name;
+    for (const auto& r : ke::AnalyticsService::Records()) n += r.kind == "event" && r.name == name;
     return n;
   }
   int winShown() const { return ResultsLogged("Won"); }

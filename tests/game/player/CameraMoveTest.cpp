@@ -140,7 +140,7 @@ TEST_F(CameraMoveTest, WallPullsTheCarCameraInButNotItsOwnBody) {
   EXPECT_NEAR(cam->distance, 9.0f, 0.05f);
 }
 
-TEST_F(CameraMoveTest, NoObstructionTestDuringTheGlideOrOnFootOrInAirplanes) {
+TEST_F(CameraMoveTest, NoObstructionTestDuringTheGlideOrInAirplanes) {
   Wall(9, -4.0f);
   Step(1);
   Focus(PC::Car, false);  // a glide of 3 s

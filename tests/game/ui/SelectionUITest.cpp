@@ -123,7 +123,7 @@ TEST_F(SelectionUITest, OpensWithRowsPreviewAndItsOwnCamera) {
   ke::Camera* gameLens = Config::MyCamera->GetComponent<ke::Camera>();
   OpenAtTheFirstMission();
   EXPECT_EQ(Config::Step, 12);
-  EXPECT_EQ(Config::PlayerControl, Config::PlayerControlEnum::None);
+  EXPECT_FALSE(Config::MyControl->CanvasAllControl->activeSelf()) << "nobody steers while choosing";
   EXPECT_EQ(chooser->txtGoMission->text, "FREE FLIGHT");
   const size_t n = chooser->VehicleListSorted.size();
   ASSERT_GT(n, 5u);
