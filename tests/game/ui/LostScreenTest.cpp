@@ -10,8 +10,8 @@
 
 namespace {
 
-using kv::Config;
 using ke::Prefs;
+using kv::Config;
 
 class LostScreenTest : public kt::ResultSceneTest {
  protected:

@@ -14,15 +14,15 @@
 
 namespace {
 
+using ke::Prefs;
 using kv::Config;
 using kv::RankManager;
-using ke::Prefs;
 
 TEST(RankLevels, ThresholdsOfTheTwelveLevels) {
   const struct {
     int points, level;
-  } cases[] = {{0, 0}, {1999, 0}, {2000, 1}, {3999, 1}, {4000, 2}, {22000, 11}, {23999, 11},
-               {24000, 11}, {90000, 11}, {-1, 0}, {-5000, 0}};
+  } cases[] = {{0, 0},      {1999, 0},   {2000, 1},   {3999, 1}, {4000, 2}, {22000, 11},
+               {23999, 11}, {24000, 11}, {90000, 11}, {-1, 0},   {-5000, 0}};
   for (const auto& c : cases) EXPECT_EQ(RankManager::GetPalierFromRank(c.points), c.level) << c.points;
 }
 
@@ -30,9 +30,9 @@ TEST(RankLevels, AGiftMayNotNameTheGamesOwnProgressKeys) {
   const struct {
     const char* id;
     bool allowed;
-  } cases[] = {{"vehicle-105", true}, {"character-3", true}, {"golden_livery", true},
-               {"coins", false},       {"rank", false},        {"highrank", false},
-               {"stars", false},       {"mission_4", false},   {"gift-vehicle-105", false},
+  } cases[] = {{"vehicle-105", true},   {"character-3", true},    {"golden_livery", true},
+               {"coins", false},        {"rank", false},          {"highrank", false},
+               {"stars", false},        {"mission_4", false},     {"gift-vehicle-105", false},
                {"lastrankshow", false}, {"ads-vehicle-6", false}, {"", false}};
   for (const auto& c : cases) EXPECT_EQ(kv::GiftUI::IsAllowedUnlockID(c.id), c.allowed) << c.id;
 }

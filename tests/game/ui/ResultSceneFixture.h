@@ -28,7 +28,6 @@ namespace kt {
 
 class ResultSceneTest : public GameTest {
  protected:
-
   // Loads the play scene and lets the spots around the start park their vehicles.
   void Load() {
     ASSERT_TRUE(ke::Engine::Get().LoadSceneNow("FreeFlight"));

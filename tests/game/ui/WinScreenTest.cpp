@@ -13,8 +13,8 @@
 
 namespace {
 
-using kv::Config;
 using ke::Prefs;
+using kv::Config;
 
 class WinScreenTest : public kt::ResultSceneTest {
  protected:
