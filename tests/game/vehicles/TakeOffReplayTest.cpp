@@ -50,9 +50,7 @@ class TakeOffReplayTest : public kt::EngineTest {
     kt::EngineTest::SetUp();
     Config::ResetForTests();
     ke::Prefs::ResetForTests();
-    ke::Log::SetSink([this](bool isError, const std::string& line) {
-      (isError ? errors : lines).push_back(line);
-    });
+    ke::Log::SetSink([this](bool isError, const std::string& line) { (isError ? errors : lines).push_back(line); });
   }
   void TearDown() override {
     ke::Log::SetSink(nullptr);
@@ -165,6 +163,8 @@ TEST_F(TakeOffReplayTest, WithTheThrottleAloneTheRideEitherGoesOnOrEndsWithItsRe
       }
     }
     EXPECT_TRUE(plane->IsCrashed);
+    Simulate(6.0f);  // the wreck comes to rest and the readout with it
+    EXPECT_LT(HudSpeed(), 10) << "the heads-up speed stays at the crash speed";
   } else {
     EXPECT_EQ(LostLines(), 0);
   }
