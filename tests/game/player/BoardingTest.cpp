@@ -28,6 +28,7 @@
 #include "game/player/CharacterInteraction.h"
 #include "game/player/InteractiveObject.h"
 #include "game/ui/ManageDialog.h"
+#include "game/ui/SelectionUI.h"
 #include "game/vehicles/AirplaneSpawnOne.h"
 #include "game/vehicles/CarSpawnOne.h"
 #include "game/vehicles/HelicopterSpawnOne.h"
@@ -96,6 +97,10 @@ TEST_F(BoardingTest, AShortWalkToTheSeatWithTheCameraOutsideAndTheOfficerInTheCa
   ASSERT_LT(t, 5.0f) << "the get-in button takes too long to reach";
 
   dialogs->OnClickGoSelection(true);
+  // The vehicle chooser opens on the parked airplane; its go takes it.
+  Step(2);
+  ASSERT_TRUE(dialogs->mySelection && dialogs->mySelection->isShow);
+  dialogs->mySelection->OnClickGo(true);
   float walk = 0.0f;
   int cameraInside = 0;
   for (; walk < 20.0f && seat->state != IS::ContinuouslyInteract; walk += 0.02f) {

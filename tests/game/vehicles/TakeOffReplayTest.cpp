@@ -32,6 +32,7 @@
 #include "game/player/InteractiveObject.h"
 #include "game/ui/LoadingMissionGui.h"
 #include "game/ui/ManageDialog.h"
+#include "game/ui/SelectionUI.h"
 #include "game/vehicles/AircraftPhysics.h"
 #include "game/vehicles/SpawnOne.h"
 #include "game/vehicles/ToolSpeed.h"
@@ -95,6 +96,10 @@ class TakeOffReplayTest : public kt::EngineTest {
         if (c.methodName == "OnClickGoSelection") go = b;
     ASSERT_TRUE(go);
     go->onClick.Invoke();
+    // The vehicle chooser opens on the parked airplane; its go takes it.
+    Step(2);
+    ASSERT_TRUE(dialogs->mySelection && dialogs->mySelection->isShow);
+    dialogs->mySelection->OnClickGo(true);
     for (int i = 0; i < 1500 && seat->state != IS::ContinuouslyInteract; ++i) Step(1);
     ASSERT_EQ(seat->state, IS::ContinuouslyInteract);
     auto briefing = ke::FindObjectsOfType<kv::LoadingMissionGui>(true);
