@@ -5,12 +5,12 @@
 #include "engine/reflect/JsonFields.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
-#include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzGame.h"
 #include "game/GameRegistration.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::QuietEngine();
-  ke::Engine::Reset();
+  fuzz::ResetGame();
   kv::RegisterAllGameComponents();
   return 0;
 }
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ke::LoadContext ctx;
   std::vector<ke::AnimationState> clips;
   if (!ke::FromJson(clips, doc.is_array() ? doc : nlohmann::json::array({doc}), ctx, err)) return 0;
-  ke::Engine::Reset();
+  fuzz::ResetGame();
   ke::GameObject* go = ke::GameObject::Create("Clip", ke::Engine::Get().activeScene());
   auto* anim = go->AddComponent<ke::Animation>();
   anim->clips = clips;

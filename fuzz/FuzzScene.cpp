@@ -6,12 +6,12 @@
 #include "engine/core/JsonReader.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneLoader.h"
-#include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzGame.h"
 #include "game/GameRegistration.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::QuietEngine();
-  ke::Engine::Reset();
+  fuzz::ResetGame();
   kv::RegisterAllGameComponents();
   return 0;
 }
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string err;
   if (!ke::ParseJsonText(fuzz::Text(data, size), "fuzz.json", doc, err)) return 0;
   if (doc.is_object() && !doc.contains("objects")) doc = nlohmann::json{{"objects", nlohmann::json::array({doc})}};
-  ke::Engine::Reset();
+  fuzz::ResetGame();
   ke::Engine& engine = ke::Engine::Get();
   std::vector<ke::GameObject*> roots;
   if (ke::SceneLoader::BuildSceneJson(doc, "fuzz.json", *engine.activeScene(), roots, err)) {
