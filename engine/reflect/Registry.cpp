@@ -12,6 +12,8 @@ namespace {
 struct Tables {
   std::map<std::string, std::unique_ptr<ClassInfo>> byName;
   std::unordered_map<std::type_index, ClassInfo*> byType;
+  std::vector<std::unique_ptr<ClassInfo>> refused;
+  std::vector<std::string> errors;
 };
 Tables& T() {
   static Tables t;
@@ -40,11 +42,17 @@ ClassInfo* Registry::Insert(std::unique_ptr<ClassInfo> info, std::type_index bas
   auto& t = T();
   auto existing = t.byName.find(info->name);
   if (existing != t.byName.end()) {
-    // Registering twice (tests re-run registration) keeps the first record.
-    return existing->second.get();
+    // The same class registered again (tests re-run registration) keeps its record.
+    if (existing->second->type == info->type) return existing->second.get();
+    return Refuse(std::move(info), "the name is taken by another class");
   }
-  auto bt = t.byType.find(baseType);
-  if (bt != t.byType.end() && bt->second->type != info->type) {
+  if (auto same = t.byType.find(info->type); same != t.byType.end())
+    return Refuse(std::move(info), "the class is already registered as \"" + same->second->name + "\"");
+  const bool rootBase = baseType == std::type_index(typeid(Component)) || baseType == info->type;
+  if (!rootBase) {
+    auto bt = t.byType.find(baseType);
+    // Without its base the class would silently lack the base's fields and methods.
+    if (bt == t.byType.end()) return Refuse(std::move(info), "its base class is not registered yet");
     info->base = bt->second;
     info->fields = bt->second->fields;
     info->methods = bt->second->methods;
@@ -55,6 +63,17 @@ ClassInfo* Registry::Insert(std::unique_ptr<ClassInfo> info, std::type_index bas
   t.byName[info->name] = std::move(info);
   return raw;
 }
+
+ClassInfo* Registry::Refuse(std::unique_ptr<ClassInfo> info, const std::string& why) {
+  Log::Error("Class registration refused", "\"" + info->name + "\": " + why);
+  auto& t = T();
+  t.errors.push_back(info->name + ": " + why);
+  // The builder still writes into the record; it is kept apart and never found.
+  t.refused.push_back(std::move(info));
+  return t.refused.back().get();
+}
+
+const std::vector<std::string>& Registry::Errors() { return T().errors; }
 
 const ClassInfo* Registry::Find(const std::string& name) {
   auto& t = T();

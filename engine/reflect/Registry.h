@@ -3,7 +3,10 @@
 // source file, with a static Reflect() that calls
 //   Registry::Class<Foo, Base>("Foo").Field("speed", &Foo::speed).Method("Go", &Foo::Go);
 // Base must be registered first; its fields and methods are copied in, so a
-// call by name is a single look-up.
+// call by name is a single look-up. A name taken by another class, a class
+// registered twice under two names, or a base not registered yet is refused
+// with an error (Registry::Errors() lists them); registering the same class
+// again under its own name is harmless.
 #include <functional>
 #include <memory>
 #include <string>
@@ -156,9 +159,14 @@ class Registry {
   static const ClassInfo* Find(const std::string& name);
   static const ClassInfo* FindByType(std::type_index type);
   static std::vector<const ClassInfo*> All();
+  // Registrations refused so far, "Name: why", in order.
+  static const std::vector<std::string>& Errors();
 
   // Internal.
   static ClassInfo* Insert(std::unique_ptr<ClassInfo> info, std::type_index baseType);
+
+ private:
+  static ClassInfo* Refuse(std::unique_ptr<ClassInfo> info, const std::string& why);
 };
 
 // Helpers shared by the builder's method adapters.
