@@ -3,7 +3,8 @@
 // around him, the same with 200 more vehicles parked beside him, and the heap
 // allocations of a steady frame with the officer standing, walking, or flying
 // an airplane. Allocations are counted by replacing the global operator new
-// (and Bullet's allocation hooks) in this program only.
+// (and Bullet's allocation hooks) in this program only; calls by name by
+// counting the registry's method look-ups.
 #include <benchmark/benchmark.h>
 
 #include <LinearMath/btAlignedAllocator.h>
@@ -20,6 +21,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/reflect/Registry.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/FindObjects.h"
 #include "engine/scene/Transform.h"
@@ -56,6 +58,21 @@ const bool g_bulletHooked = [] {
   return true;
 }();
 }  // namespace
+
+// Look-ups of a method by its name (calls by name, delayed calls, messages)
+// are counted by wrapping the registry's look-up at link time
+// (-Wl,--wrap, see CMakeLists.txt): on this ABI a const member function is
+// a function taking `this` first.
+namespace {
+std::atomic<long long> g_byName{0};
+}
+extern "C" const ke::MethodInfo* __real__ZNK2ke9ClassInfo10FindMethodERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE(
+    const ke::ClassInfo* self, const std::string& name);
+extern "C" const ke::MethodInfo* __wrap__ZNK2ke9ClassInfo10FindMethodERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE(
+    const ke::ClassInfo* self, const std::string& name) {
+  g_byName.fetch_add(1, std::memory_order_relaxed);
+  return __real__ZNK2ke9ClassInfo10FindMethodERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE(self, name);
+}
 
 void* operator new(std::size_t n) {
   if (void* p = Counted(n)) return p;
@@ -205,6 +222,7 @@ void BM_FreeFlightAllocationsPerFrame(benchmark::State& state) {
   double walked = 0.0;
   long long frames = 0;
   const long long before = g_news.load();
+  const long long namedBefore = g_byName.load();
   for (auto _ : state) {
     ke::Engine::Get().Frame(kDt);
     ++frames;
@@ -212,7 +230,9 @@ void BM_FreeFlightAllocationsPerFrame(benchmark::State& state) {
     last = officer->position();
   }
   const long long allocs = g_news.load() - before;
+  const long long named = g_byName.load() - namedBefore;
   state.counters["allocs_per_frame"] = double(allocs) / double(frames ? frames : 1);
+  state.counters["by_name_per_frame"] = double(named) / double(frames ? frames : 1);
   if (mode == 1) state.counters["walked_m_per_s"] = walked / (double(frames ? frames : 1) * kDt);
   if (mode == 2) {
     kv::VehiclePhysics* v = Config::MyControl ? Config::MyControl->MyVehicle.get() : nullptr;
