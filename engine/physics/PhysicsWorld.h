@@ -161,9 +161,11 @@ class PhysicsWorld : public SceneSystem {
   std::vector<uint32_t> m_order;  // m_points indices grouped by pair
   std::vector<Event> m_events;
   std::vector<Event> m_pendingExits;
+  std::vector<Event> m_exitBatch;  // being delivered; FlushPendingExits never nests
   int m_dispatching = 0;
   Collision m_scratch;
   std::vector<Ref<Component>> m_receivers;
+  std::vector<Collider*> m_riders;  // RemoveBody's scratch, used before any callback
 };
 
 }  // namespace ke
