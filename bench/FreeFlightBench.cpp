@@ -137,7 +137,7 @@ int ParkMore(int n) {
   ke::GameObject* sample = FindParked(false);
   if (!sample) sample = FindParked(true);
   kv::VehiclePhysics* model = kv::SpawnOne::ModelOf(sample);
-  if (!model || !model->CurrentSpawn || !Config::MyVehicleManager) return 0;
+  if (!model || !model->CurrentSpawn || !Config::MyVehicleManager || !Config::MyAirplaneMaps) return 0;
   kv::SpawnOne& spot = *model->CurrentSpawn;
   kv::VehicleOne* record = Config::MyVehicleManager->GetVehicleFromID(model->Id);
   if (!record) return 0;
@@ -161,6 +161,8 @@ int ParkMore(int n) {
     ke::GameObject* holder = kv::SpawnOne::PlaceVehicle(spot, *record);
     kv::VehiclePhysics* m = kv::SpawnOne::ModelOf(holder);
     if (!m) continue;
+    // Kept out of the spot's branch, which hides when the spot is far.
+    holder->transform->SetParent(Config::MyAirplaneMaps->DetachedVehicleContainer.get(), true);
     glm::vec3 p = origin + glm::vec3(12.0f * float(i % 15), 0, 12.0f * float(i / 15));
     float g = 0.0f;
     p.y = groundBelow(p, g) ? g + above : at.y;
@@ -220,12 +222,14 @@ void BM_FreeFlightAllocationsPerFrame(benchmark::State& state) {
   ke::Transform* officer = Config::MyCharacter->transform;
   glm::vec3 last = officer->position();
   double walked = 0.0;
-  long long frames = 0;
+  long long frames = 0, allocating = 0;
   const long long before = g_news.load();
   const long long namedBefore = g_byName.load();
   for (auto _ : state) {
+    const long long was = g_news.load(std::memory_order_relaxed);
     ke::Engine::Get().Frame(kDt);
     ++frames;
+    allocating += g_news.load(std::memory_order_relaxed) != was;
     walked += double(glm::distance(officer->position(), last));
     last = officer->position();
   }
@@ -233,6 +237,9 @@ void BM_FreeFlightAllocationsPerFrame(benchmark::State& state) {
   const long long named = g_byName.load() - namedBefore;
   state.counters["allocs_per_frame"] = double(allocs) / double(frames ? frames : 1);
   state.counters["by_name_per_frame"] = double(named) / double(frames ? frames : 1);
+  // Frames that allocate at all: those where something turns on or off (a
+  // spot shown as it comes in range, a panel, a mission ending), not steady ones.
+  state.counters["allocating_frames"] = double(allocating) / double(frames ? frames : 1);
   if (mode == 1) state.counters["walked_m_per_s"] = walked / (double(frames ? frames : 1) * kDt);
   if (mode == 2) {
     kv::VehiclePhysics* v = Config::MyControl ? Config::MyControl->MyVehicle.get() : nullptr;
