@@ -5,9 +5,8 @@
 // an airplane. Allocations are counted by replacing the global operator new
 // (and Bullet's allocation hooks) in this program only; calls by name by
 // counting the registry's method look-ups.
-#include <benchmark/benchmark.h>
-
 #include <LinearMath/btAlignedAllocator.h>
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
@@ -66,10 +65,12 @@ const bool g_bulletHooked = [] {
 namespace {
 std::atomic<long long> g_byName{0};
 }
-extern "C" const ke::MethodInfo* __real__ZNK2ke9ClassInfo10FindMethodERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE(
-    const ke::ClassInfo* self, const std::string& name);
-extern "C" const ke::MethodInfo* __wrap__ZNK2ke9ClassInfo10FindMethodERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE(
-    const ke::ClassInfo* self, const std::string& name) {
+extern "C" const ke::MethodInfo*
+__real__ZNK2ke9ClassInfo10FindMethodERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE(const ke::ClassInfo* self,
+                                                                                            const std::string& name);
+extern "C" const ke::MethodInfo*
+__wrap__ZNK2ke9ClassInfo10FindMethodERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE(const ke::ClassInfo* self,
+                                                                                            const std::string& name) {
   g_byName.fetch_add(1, std::memory_order_relaxed);
   return __real__ZNK2ke9ClassInfo10FindMethodERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE(self, name);
 }
@@ -143,9 +144,9 @@ int ParkMore(int n) {
   if (!record) return 0;
   // The first static collider below (the sample's own body is skipped).
   auto groundBelow = [](glm::vec3 p, float& y) {
-    for (const ke::RaycastHit& hit : ke::Physics::RaycastAll(p + glm::vec3(0, 200, 0), {0, -1, 0}, 400.0f,
-                                                             ke::Physics::kDefaultRaycastLayers,
-                                                             ke::QueryTriggerInteraction::Ignore))
+    for (const ke::RaycastHit& hit :
+         ke::Physics::RaycastAll(p + glm::vec3(0, 200, 0), {0, -1, 0}, 400.0f, ke::Physics::kDefaultRaycastLayers,
+                                 ke::QueryTriggerInteraction::Ignore))
       if (hit.collider && !hit.collider->attachedRigidbody()) {
         y = hit.point.y;
         return true;

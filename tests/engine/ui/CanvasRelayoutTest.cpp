@@ -71,11 +71,27 @@ TEST_F(CanvasRelayoutTest, EveryChangeIsLaidOutAsAFreshLayoutWould) {
     bool moves = true;  // a stretched parent's pivot moves its frame, not its area
   };
   const Case cases[] = {
-      {"parent resized", [](Tree& t) { t.panel->sizeDelta = {-300, -200}; }},
-      {"parent re-anchored", [](Tree& t) { t.panel->anchorMax = {0.5f, 1}; }},
-      {"parent pivot", [](Tree& t) { t.panel->pivot = {0, 0}; }, false},
-      {"element moved", [](Tree& t) { t.leaf->anchoredPosition = {-40, -30}; }},
-      {"element re-anchored", [](Tree& t) { t.leaf->anchorMin = t.leaf->anchorMax = {0, 0.5f}; }},
+      {"parent resized",
+       [](Tree& t) {
+         t.panel->sizeDelta = {-300, -200};
+       }},
+      {"parent re-anchored",
+       [](Tree& t) {
+         t.panel->anchorMax = {0.5f, 1};
+       }},
+      {"parent pivot",
+       [](Tree& t) {
+         t.panel->pivot = {0, 0};
+       },
+       false},
+      {"element moved",
+       [](Tree& t) {
+         t.leaf->anchoredPosition = {-40, -30};
+       }},
+      {"element re-anchored",
+       [](Tree& t) {
+         t.leaf->anchorMin = t.leaf->anchorMax = {0, 0.5f};
+       }},
       {"screen resized", [](Tree&) { Canvas::SetScreenSize(1280, 1024); }},
       {"parent resized while hidden",
        [](Tree& t) {
@@ -85,7 +101,10 @@ TEST_F(CanvasRelayoutTest, EveryChangeIsLaidOutAsAFreshLayoutWould) {
          t.panel->gameObject->SetActive(true);
        }},
       {"element moved to another parent", [](Tree& t) { t.leaf->transform->SetParent(t.canvas->transform, false); }},
-      {"element under a plain object", [](Tree& t) { t.orphan->anchoredPosition = {-70, 90}; }},
+      {"element under a plain object",
+       [](Tree& t) {
+         t.orphan->anchoredPosition = {-70, 90};
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -126,8 +145,7 @@ TEST_F(CanvasRelayoutTest, AMoveByCodeOnASteadyTreeIsTakenBack) {
   EXPECT_NEAR(t.leaf->anchoredPosition.x, -10 + 25 / t.canvas->GetComponent<Canvas>()->scaleFactor(), 1e-3f);
   t.panel->sizeDelta = {-200, -60};  // the taken-back offset rides along with the parent
   Step(1);
-  EXPECT_NEAR(t.leaf->transform->position().x, at.x + 25 - 50 * t.canvas->GetComponent<Canvas>()->scaleFactor(),
-              1e-3f);
+  EXPECT_NEAR(t.leaf->transform->position().x, at.x + 25 - 50 * t.canvas->GetComponent<Canvas>()->scaleFactor(), 1e-3f);
 }
 
 }  // namespace
