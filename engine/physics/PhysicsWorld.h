@@ -5,7 +5,9 @@
 //      code since the last step teleport their bodies and static colliders;
 //   2. wheel suspensions and tyres act; forces, gravity and drag are
 //      integrated our way (v += a*dt, then v *= 1/(1+drag*dt));
-//   3. Bullet takes exactly one step of `dt`;
+//   3. Bullet takes exactly one step of `dt`; solid pairs with no dynamic
+//      side never reach its narrow phase, and trigger pairs with no dynamic
+//      side are re-tested only when one side moved or changed shape;
 //   4. poses are written back to the transforms; broken joints are removed;
 //   5. touching pairs are diffed against the last step's and the
 //      enter/stay/exit callbacks raised, checking liveness after each.
