@@ -43,9 +43,14 @@ enum HookBits : uint32_t {
 };
 constexpr int kHookListCount = 3;  // Update, FixedUpdate, LateUpdate
 
+// Never copied: Instantiate builds a fresh component of the class and copies
+// its registered fields, so run-time state (coroutines, delayed calls,
+// members no data sets) starts afresh on the copy.
 class Component : public Object {
  public:
   Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
   ~Component() override = default;
 
   GameObject* gameObject = nullptr;
