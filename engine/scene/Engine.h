@@ -10,6 +10,7 @@
 #include <mutex>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/Object.h"
@@ -68,7 +69,13 @@ class Engine {
   void EndBuild() { --m_building; }
   bool building() const { return m_building > 0; }
 
-  // Delayed calls.
+  // Delayed calls, run after the Updates in order of due time, then of the
+  // order they were made; a call made during the pass waits for the next
+  // frame. A repeated call keeps its phase (due += period) and fires once for
+  // each period that has passed, at most kMaxRepeatsPerFrame times a frame
+  // (the periods beyond are dropped, the phase kept). A period of 0 fires
+  // once every frame.
+  static constexpr int kMaxRepeatsPerFrame = 10;
   void Invoke(Component* target, const std::string& method, float delay, float period);
   void CancelInvoke(Component* target, const std::string* method);
   bool IsInvoking(const Component* target, const std::string* method) const;
@@ -104,9 +111,14 @@ class Engine {
   };
   struct InvokeEntry {
     Ref<Component> target;
+    uint64_t targetId = 0;
     std::string method;
     float period = -1.0f;
+    int burstFrame = -1;  // frame of the latest catch-up firing, and how many
+    int burstCount = 0;
   };
+  // Keyed by (due, order made); the order stays with a repeated call.
+  using InvokeMap = std::map<std::pair<double, uint64_t>, InvokeEntry>;
   struct CoEntry {
     Ref<Component> owner;
     Coroutine::Handle handle;
@@ -121,6 +133,8 @@ class Engine {
   void RunStarts();
   void VisitHook(int list, void (Component::*hook)());
   void RunInvokes();
+  void EraseInvoke(InvokeMap::iterator it);
+  void RescheduleInvoke(InvokeMap::iterator it, std::pair<double, uint64_t> key);
   void RunCoroutines(bool fixedPhase);
   bool ResumeCoroutine(CoEntry& e);
   void DrainQueue();
@@ -140,7 +154,10 @@ class Engine {
   HookList m_hooks[3];
   std::vector<Component*> m_appListeners;
   std::vector<Ref<Component>> m_pendingStarts;
-  std::multimap<std::pair<double, uint64_t>, InvokeEntry> m_invokes;
+  InvokeMap m_invokes;
+  // Each target's pending calls (by instance id), so cancelling and asking
+  // touch only that target's calls.
+  std::unordered_map<uint64_t, std::vector<InvokeMap::iterator>> m_invokesByTarget;
   uint64_t m_invokeSeq = 0;
   std::vector<std::unique_ptr<CoEntry>> m_coroutines;
   uint64_t m_coroutineSeq = 0;
