@@ -41,7 +41,11 @@ enum HookBits : uint32_t {
   kHookTriggerEvents = 1u << 12,
   kHookCollisionEvents = 1u << 13,
 };
-constexpr int kHookListCount = 3;  // Update, FixedUpdate, LateUpdate
+// Visit lists: Update, FixedUpdate, LateUpdate and the application events
+// (list i holds the components whose mask has bit i).
+constexpr int kHookListCount = 4;
+constexpr int kAppEventsList = 3;
+static_assert(kHookAppEvents == 1u << kAppEventsList);
 
 // Never copied: Instantiate builds a fresh component of the class and copies
 // its registered fields, so run-time state (coroutines, delayed calls,
@@ -139,8 +143,10 @@ class Component : public Object {
   bool m_started = false;
   bool m_enabledCalled = false;  // OnEnable delivered, OnDisable owed
   bool m_pendingStart = false;
-  int32_t m_hookSlot[kHookListCount] = {-1, -1, -1};
+  int32_t m_hookSlot[kHookListCount] = {-1, -1, -1, -1};
   std::vector<std::pair<std::string, CoroutineHandle>> m_namedRoutines;
+  // This component's coroutines, so stopping them touches no one else's.
+  std::vector<std::shared_ptr<CoroutineState>> m_routines;
 };
 
 template <class T>

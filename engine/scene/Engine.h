@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Coroutine.h"
@@ -106,7 +107,6 @@ class Engine {
   Engine() = default;
   struct HookList {
     std::vector<Component*> items;
-    int iterating = 0;
     bool dirty = false;
   };
   struct InvokeEntry {
@@ -132,6 +132,7 @@ class Engine {
   void RunFixedSteps(float scaledDt);
   void RunStarts();
   void VisitHook(int list, void (Component::*hook)());
+  void CompactHooks();
   void RunInvokes();
   void EraseInvoke(InvokeMap::iterator it);
   void RescheduleInvoke(InvokeMap::iterator it, std::pair<double, uint64_t> key);
@@ -151,8 +152,8 @@ class Engine {
   int m_maxFixedSteps = 5;
   std::unique_ptr<Scene> m_active;
   std::unique_ptr<Scene> m_persistent;
-  HookList m_hooks[3];
-  std::vector<Component*> m_appListeners;
+  // Removal leaves a hole; holes are squeezed out once a frame.
+  HookList m_hooks[kHookListCount];
   std::vector<Ref<Component>> m_pendingStarts;
   InvokeMap m_invokes;
   // Each target's pending calls (by instance id), so cancelling and asking

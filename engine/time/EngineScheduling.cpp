@@ -122,6 +122,9 @@ CoroutineHandle Engine::StartCoroutine(Component* owner, Coroutine routine) {
   entry->state = std::make_shared<CoroutineState>();
   entry->state->id = ++m_coroutineSeq;
   CoroutineHandle h(entry->state);
+  auto& mine = owner->m_routines;
+  std::erase_if(mine, [](const std::shared_ptr<CoroutineState>& s) { return s->done || s->stopped; });
+  mine.push_back(entry->state);
   CoEntry* raw = entry.get();
   m_coroutines.push_back(std::move(entry));
   ResumeCoroutine(*raw);
@@ -225,8 +228,10 @@ void Engine::StopCoroutine(const CoroutineHandle& h) {
 }
 
 void Engine::StopCoroutinesOf(const Component* owner) {
-  for (auto& e : m_coroutines)
-    if (e->owner.get() == owner || !e->owner) e->state->stopped = true;
+  if (!owner) return;
+  auto& mine = const_cast<Component*>(owner)->m_routines;
+  for (auto& s : mine) s->stopped = true;
+  mine.clear();
 }
 
 size_t Engine::runningCoroutineCount() const {
