@@ -1,7 +1,10 @@
 #include "app/HeadlessRunner.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -10,6 +13,29 @@
 #include "game/GameRegistration.h"
 
 namespace app {
+
+namespace {
+
+// The whole string must be the number: "12x", " 5", "" and "1e3" are not frames.
+bool WholeInt(const char* s, long long lo, long long hi, long long& out) {
+  const char* end = s + std::strlen(s);
+  long long v = 0;
+  const auto [ptr, ec] = std::from_chars(s, end, v);
+  if (ec != std::errc() || ptr != end || end == s || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+bool WholeFloat(const char* s, double& out) {
+  const char* end = s + std::strlen(s);
+  double v = 0.0;
+  const auto [ptr, ec] = std::from_chars(s, end, v);
+  if (ec != std::errc() || ptr != end || end == s || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
 
 bool ParseArgs(int argc, char** argv, RunOptions& out, std::string& error) {
   for (int i = 1; i < argc; ++i) {
@@ -30,20 +56,22 @@ bool ParseArgs(int argc, char** argv, RunOptions& out, std::string& error) {
     } else if (a == "--frames") {
       const char* v = next("--frames");
       if (!v) return false;
-      out.frames = std::atoi(v);
-      out.framesGiven = true;
-      if (out.frames < 0) {
-        error = "--frames must be 0 or more";
+      long long n = 0;
+      if (!WholeInt(v, 0, kMaxFrames, n)) {
+        error = "--frames must be a whole number from 0 to " + std::to_string(kMaxFrames);
         return false;
       }
+      out.frames = int(n);
+      out.framesGiven = true;
     } else if (a == "--dt") {
       const char* v = next("--dt");
       if (!v) return false;
-      out.dt = float(std::atof(v));
-      if (!(out.dt > 0.0f && out.dt < 1.0f)) {
-        error = "--dt must be between 0 and 1 second";
+      double dt = 0.0;
+      if (!WholeFloat(v, dt) || !(dt > 0.0 && dt < 1.0)) {
+        error = "--dt must be a number of seconds between 0 and 1";
         return false;
       }
+      out.dt = float(dt);
     } else if (a == "--screenshot") {
       const char* v = next("--screenshot");
       if (!v) return false;

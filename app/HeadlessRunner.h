@@ -3,8 +3,11 @@
 
 namespace app {
 
+// About 55 hours of play at the default step; more is a typing error.
+constexpr long long kMaxFrames = 10'000'000;
+
 struct RunOptions {
-  std::string scene = "Menu";
+  std::string scene = "FreeFlight";  // the play scene until the main menu has its screens
   int frames = 600;
   bool framesGiven = false;  // --frames on the command line (the window closes after them)
   float dt = 0.02f;

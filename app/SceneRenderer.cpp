@@ -51,6 +51,7 @@ uniform vec3 uCameraPos;
 uniform int uFog;
 uniform vec4 uFogColor;
 uniform vec3 uFogParams;  // density, start, end
+uniform vec4 uHaze;       // horizon colour, far distance: without fog the far world fades into the sky
 out vec4 fragColor;
 void main() {
   vec3 n = normalize(vNormal);
@@ -64,8 +65,37 @@ void main() {
     else if (uFog == 2) f = 1.0 - exp(-uFogParams.x * d);
     else { float k = uFogParams.x * d; f = 1.0 - exp(-k * k); }
     lit = mix(lit, uFogColor.rgb, f);
+  } else {
+    float d = length(vWorld - uCameraPos);
+    lit = mix(lit, uHaze.rgb, smoothstep(0.3 * uHaze.w, 0.97 * uHaze.w, d));
   }
   fragColor = vec4(lit, uColor.a);
+}
+)";
+
+// The sky: one full-screen triangle behind everything, shaded by the height
+// of the view ray from the pale horizon to the camera's sky colour above.
+const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+out vec4 fragColor;
+void main() {
+  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+  float up = smoothstep(0.0, 0.45, dir.y);
+  fragColor = vec4(mix(uHorizon, uZenith, up), 1.0);
 }
 )";
 
@@ -96,6 +126,8 @@ SceneRenderer::~SceneRenderer() {
   for (auto& [k, m] : m_capsules) Free(m);
   for (auto& [k, t] : m_terrains) Free(t.mesh);
   if (m_program) glDeleteProgram(m_program);
+  if (m_skyProgram) glDeleteProgram(m_skyProgram);
+  if (m_skyVao) glDeleteVertexArrays(1, &m_skyVao);
 }
 
 bool SceneRenderer::Init(std::string& error) {
@@ -124,6 +156,22 @@ bool SceneRenderer::Init(std::string& error) {
   m_uFog = glGetUniformLocation(m_program, "uFog");
   m_uFogColor = glGetUniformLocation(m_program, "uFogColor");
   m_uFogParams = glGetUniformLocation(m_program, "uFogParams");
+  m_uHaze = glGetUniformLocation(m_program, "uHaze");
+  const unsigned svs = Compile(GL_VERTEX_SHADER, kSkyVertex, error);
+  const unsigned sfs = svs ? Compile(GL_FRAGMENT_SHADER, kSkyFragment, error) : 0;
+  if (!svs || !sfs) return false;
+  m_skyProgram = glCreateProgram();
+  glAttachShader(m_skyProgram, svs);
+  glAttachShader(m_skyProgram, sfs);
+  glLinkProgram(m_skyProgram);
+  glDeleteShader(svs);
+  glDeleteShader(sfs);
+  glGetProgramiv(m_skyProgram, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    error = "sky shader link failed";
+    return false;
+  }
+  glGenVertexArrays(1, &m_skyVao);
   m_meshes["Box"] = Upload(BuildBox());
   m_meshes["Sphere"] = Upload(BuildSphere());
   m_meshes["Cylinder"] = Upload(BuildCylinder());
@@ -226,14 +274,29 @@ int SceneRenderer::Draw(int width, int height) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!cam) return 0;
 
+  const glm::mat4 viewProj = cam->projectionMatrixGL() * cam->viewMatrixGL();
+  const glm::vec3 camPos = cam->transform->position();
+  // The horizon is the sky colour washed out toward white: the sea below it
+  // stays the darker blue, so the two meet in a visible line.
+  const glm::vec3 zenith(bg.r, bg.g, bg.b);
+  const glm::vec3 horizon = glm::mix(zenith, glm::vec3(1.0f), 0.55f);
+  glDisable(GL_DEPTH_TEST);
+  glUseProgram(m_skyProgram);
+  glUniformMatrix4fv(glGetUniformLocation(m_skyProgram, "uInvViewProj"), 1, GL_FALSE,
+                     glm::value_ptr(glm::inverse(viewProj)));
+  glUniform3fv(glGetUniformLocation(m_skyProgram, "uCameraPos"), 1, glm::value_ptr(camPos));
+  glUniform3fv(glGetUniformLocation(m_skyProgram, "uZenith"), 1, glm::value_ptr(zenith));
+  glUniform3fv(glGetUniformLocation(m_skyProgram, "uHorizon"), 1, glm::value_ptr(horizon));
+  glBindVertexArray(m_skyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);  // our left-handed world is mirrored into GL's
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(m_program);
-  const glm::mat4 viewProj = cam->projectionMatrixGL() * cam->viewMatrixGL();
   glUniformMatrix4fv(m_uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  const glm::vec3 camPos = cam->transform->position();
+  glUniform4f(m_uHaze, horizon.r, horizon.g, horizon.b, cam->farClipPlane);
   glUniform3fv(m_uCameraPos, 1, glm::value_ptr(camPos));
 
   glm::vec3 lightDir = glm::normalize(glm::vec3(0.3f, -1.0f, 0.4f));

@@ -48,7 +48,8 @@ class SceneRenderer {
 
   unsigned m_program = 0;
   int m_uModel = -1, m_uViewProj = -1, m_uColor = -1, m_uLightDir = -1, m_uLightColor = -1, m_uAmbient = -1;
-  int m_uCameraPos = -1, m_uFog = -1, m_uFogColor = -1, m_uFogParams = -1;
+  int m_uCameraPos = -1, m_uFog = -1, m_uFogColor = -1, m_uFogParams = -1, m_uHaze = -1;
+  unsigned m_skyProgram = 0, m_skyVao = 0;
   std::map<std::string, GpuMesh> m_meshes;
   std::map<std::pair<int, int>, GpuMesh> m_capsules;
   std::map<const ke::Terrain*, TerrainMesh> m_terrains;

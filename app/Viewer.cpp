@@ -14,12 +14,14 @@
 #include "app/GlHeaders.h"
 #include "app/PngWriter.h"
 #include "app/SceneRenderer.h"
+#include "app/ViewerLayout.h"
 #include "engine/core/Log.h"
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/services/VornikPlugin.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "game/GameRegistration.h"
@@ -27,6 +29,24 @@
 namespace app {
 
 namespace {
+
+// The plug-in's system toasts, as a phone shows them: bottom centre, for
+// their seconds of real time, newest lowest.
+void ToastOverlay(float width, float height) {
+  const double now = ke::Time::realtimeSinceStartup;
+  float y = height - 60.0f;
+  const auto& toasts = ke::VornikPlugin::Toasts();
+  for (auto it = toasts.rbegin(); it != toasts.rend() && y > 0.0f; ++it) {
+    if (now > it->shownAt + double(it->seconds)) continue;
+    const ImVec2 size = ImGui::CalcTextSize(it->message.c_str());
+    const ImVec2 at((width - size.x) * 0.5f, y - size.y);
+    ImDrawList* dl = ImGui::GetForegroundDrawList();
+    dl->AddRectFilled(ImVec2(at.x - 12, at.y - 8), ImVec2(at.x + size.x + 12, at.y + size.y + 8),
+                      IM_COL32(40, 40, 40, 220), 12.0f);
+    dl->AddText(at, IM_COL32(255, 255, 255, 255), it->message.c_str());
+    y -= size.y + 24.0f;
+  }
+}
 
 ke::KeyCode MapKey(SDL_Keycode k) {
   using ke::KeyCode;
@@ -117,20 +137,67 @@ bool Capture(const std::string& path, int w, int h) {
   return true;
 }
 
-void EnginePanel(int drawn) {
+// The engine panel starts folded to its title bar; F2 folds and unfolds it.
+void EnginePanel(int drawn, bool& folded, bool toggle) {
   ke::Scene* scene = ke::Engine::Get().activeScene();
-  ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowPos(ImVec2(layout::kEnginePanelFolded.x, layout::kEnginePanelFolded.y), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowBgAlpha(0.6f);
-  ImGui::Begin("Engine", nullptr, ImGuiWindowFlags_AlwaysAutoResize);
-  ImGui::Text("%.1f fps (%.2f ms)", ImGui::GetIO().Framerate, 1000.0f / std::max(1.0f, ImGui::GetIO().Framerate));
-  ImGui::Text("scene: %s", scene ? scene->name.c_str() : "-");
-  ImGui::Text("objects: %zu", scene ? scene->objectCount() : size_t(0));
-  ImGui::Text("meshes drawn: %d", drawn);
-  ImGui::Text("frame %d, time %.1f s, scale %.2f", ke::Time::frameCount, ke::Time::time, ke::Time::timeScale);
-  ke::EventSystem* es = ke::EventSystem::current();
-  ke::GameObject* sel = es ? es->currentSelectedGameObject() : nullptr;
-  ImGui::Text("selected: %s", sel ? sel->name.c_str() : "-");
+  ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(layout::kEnginePanelFolded.w, 1e6f));
+  ImGui::SetNextWindowCollapsed(toggle ? !folded : folded, toggle ? ImGuiCond_Always : ImGuiCond_FirstUseEver);
+  const bool open = ImGui::Begin("Engine (F2)", nullptr, ImGuiWindowFlags_AlwaysAutoResize);
+  folded = !open;
+  if (open) {
+    ImGui::Text("%.1f fps (%.2f ms)", ImGui::GetIO().Framerate, 1000.0f / std::max(1.0f, ImGui::GetIO().Framerate));
+    ImGui::Text("scene: %s", scene ? scene->name.c_str() : "-");
+    ImGui::Text("objects: %zu", scene ? scene->objectCount() : size_t(0));
+    ImGui::Text("meshes drawn: %d", drawn);
+    ImGui::Text("frame %d, time %.1f s, scale %.2f", ke::Time::frameCount, ke::Time::time, ke::Time::timeScale);
+    ke::EventSystem* es = ke::EventSystem::current();
+    ke::GameObject* sel = es ? es->currentSelectedGameObject() : nullptr;
+    ImGui::Text("selected: %s", sel ? sel->name.c_str() : "-");
+  }
   ImGui::End();
+}
+
+// What the desktop keyboard and mouse do; the phone's touch controls stay on screen.
+constexpr const char* kKeyMap[][2] = {
+    {"W A S D / arrows", "walk; steer a vehicle (airplane: W/S pitch, A/D roll)"},
+    {"R / Page Up", "throttle up (airplane), climb (helicopter)"},
+    {"F / Page Down", "throttle down, descend"},
+    {"Q / E", "helicopter: slide left / right"},
+    {"Space", "jump"},
+    {"Escape", "back: pause, close a screen"},
+    {"Mouse click", "press the on-screen buttons"},
+    {"Mouse drag", "move a stick or slider; drag the view elsewhere"},
+    {"F1", "show or hide this help"},
+    {"F2", "fold or unfold the engine panel"},
+};
+
+void HelpPanel(bool& shown, float width, float height) {
+  if (!shown) return;
+  ImGui::SetNextWindowPos(ImVec2(width * 0.5f, height * 0.5f), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+  ImGui::SetNextWindowBgAlpha(0.85f);
+  if (ImGui::Begin("Keys (F1 closes)", &shown,
+                   ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoMove)) {
+    if (ImGui::BeginTable("keys", 2)) {
+      for (const auto& row : kKeyMap) {
+        ImGui::TableNextRow();
+        ImGui::TableNextColumn();
+        ImGui::TextUnformatted(row[0]);
+        ImGui::TableNextColumn();
+        ImGui::TextUnformatted(row[1]);
+      }
+      ImGui::EndTable();
+    }
+  }
+  ImGui::End();
+}
+
+// One line under the folded engine panel for the first seconds of play.
+void StartHint(float shownFor) {
+  if (shownFor > 12.0f) return;
+  ImGui::GetForegroundDrawList()->AddText(ImVec2(layout::kStartHint.x, layout::kStartHint.y), IM_COL32(255, 255, 255, 230),
+                                          "F1: keys and help    F2: engine panel");
 }
 
 }  // namespace
@@ -153,8 +220,15 @@ int RunViewer(const RunOptions& options) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  // 1280x720, or the whole screen when it is smaller (a small laptop, a
+  // phone-shaped test display).
+  int startW = 1280, startH = 720;
+  if (SDL_DisplayMode mode; SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+    startW = std::min(startW, mode.w);
+    startH = std::min(startH, mode.h);
+  }
   w.window = SDL_CreateWindow(("Kestovan - " + options.scene).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              1280, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+                              startW, startH, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
   if (!w.window) {
     std::fprintf(stderr, "kestovan: cannot open a window - %s\n", SDL_GetError());
     return kNoDisplay;
@@ -210,6 +284,8 @@ int RunViewer(const RunOptions& options) {
   Uint64 last = SDL_GetPerformanceCounter();
   bool mouseToGame = false;  // the press began outside the debug windows
   bool running = true;
+  bool helpShown = false, engineFolded = true, toggleEngine = false;
+  float hintTime = 0.0f;
   int exitCode = 0;
   for (int frame = 0; running && (!limited || frame < frames); ++frame) {
     int winW = 1, winH = 1;
@@ -227,6 +303,8 @@ int RunViewer(const RunOptions& options) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
           if (ev.key.repeat || (io.WantCaptureKeyboard && ev.type == SDL_KEYDOWN)) break;
+          if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F1) helpShown = !helpShown;
+          if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F2) toggleEngine = true;
           if (ke::KeyCode k = MapKey(ev.key.keysym.sym); k != ke::KeyCode::None)
             ke::Input::OnKeyEvent(k, ev.type == SDL_KEYDOWN);
           break;
@@ -275,7 +353,12 @@ int RunViewer(const RunOptions& options) {
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     painter.Draw(ImGui::GetBackgroundDrawList(), float(height));
-    EnginePanel(drawn);
+    EnginePanel(drawn, engineFolded, toggleEngine);
+    toggleEngine = false;
+    ToastOverlay(float(width), float(height));
+    HelpPanel(helpShown, float(width), float(height));
+    if (engineFolded) StartHint(hintTime);
+    hintTime += shooting ? options.dt : dt;
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     if (shooting && frame == frames - 1 && !Capture(options.screenshot, width, height)) exitCode = 6;

@@ -3,4 +3,7 @@
 // subsystem folder), after the engine's own classes.
 namespace kv {
 void RegisterAllGameComponents();
-}
+// Tests: the game's state (Config), every hook still waiting for its class,
+// the service stand-ins' records and events, on top of the engine's reset.
+void ResetForTests();
+}  // namespace kv

@@ -5,7 +5,7 @@ packages=(
   build-essential cmake pkg-config git
   libbullet-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev
   libpng-dev zlib1g-dev libsdl2-dev libimgui-dev libgl-dev libgl1-mesa-dri
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev
   xvfb xauth python3
 )
 missing=()

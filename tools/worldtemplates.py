@@ -12,6 +12,8 @@ import os
 import re
 
 TERRAIN_LAYER = 9
+# How far the drawn sea runs past the world's edge: beyond the camera's far plane.
+SEA_BEYOND = 6000
 WATER_LAYER = 4
 
 SPOT_CLASS = {
@@ -66,15 +68,18 @@ def terrain(layout):
     }
 
 
-def water_volume(name, center, size, level, colour):
-    """A trigger box whose top is the water surface, with a flat plane drawn at the surface."""
+def water_volume(name, center, size, level, colour, drawn=None):
+    """A trigger box whose top is the water surface, with a flat plane drawn at the surface.
+
+    `drawn` widens the drawn plane past the box (the sea runs on to the horizon)."""
     depth = size[1]
+    drawn = drawn or (size[0], size[2])
     return {
         "name": name, "layer": WATER_LAYER, "position": [r2(center[0]), r2(level - depth / 2), r2(center[1])],
         "components": [{"class": "BoxCollider", "isTrigger": True, "size": [r2(size[0]), r2(depth), r2(size[2])]}],
         "children": [{
             "name": "Surface", "layer": WATER_LAYER, "position": [0, r2(depth / 2), 0],
-            "components": [{"class": "MeshRenderer", "mesh": "Plane", "size": [r2(size[0]), 0, r2(size[2])],
+            "components": [{"class": "MeshRenderer", "mesh": "Plane", "size": [r2(drawn[0]), 0, r2(drawn[1])],
                             "material": {"color": colour, "renderQueue": 3000}}],
         }],
     }
@@ -90,7 +95,8 @@ def water(layout):
     return {
         "name": "Water",
         "children": [
-            water_volume("Sea", (cx, cz), (sx, sea_depth, sz), layout["seaLevel"], [0.1, 0.3, 0.5, 0.85]),
+            water_volume("Sea", (cx, cz), (sx, sea_depth, sz), layout["seaLevel"], [0.1, 0.3, 0.5, 0.85],
+                         drawn=(sx + 2 * SEA_BEYOND, sz + 2 * SEA_BEYOND)),
             water_volume("Lake", lake["center"], (d, lake["depth"] + 6, d), lake["level"], [0.15, 0.4, 0.5, 0.85]),
         ],
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/EnumNames.h"
@@ -22,24 +23,22 @@ bool FromJson(WrapMode& out, const nlohmann::json& j, LoadContext&, std::string&
 }
 
 bool FromJson(AnimationState& out, const nlohmann::json& j, LoadContext& ctx, std::string& err) {
-  if (!j.is_object() || !j.contains("name") || !j["name"].is_string()) {
-    err = "expected a clip with a name";
-    return false;
-  }
   out = AnimationState{};
-  out.name = j["name"].get<std::string>();
-  if (j.contains("length") && !FromJson(out.length, j["length"], ctx, err)) return false;
-  if (j.contains("speed") && !FromJson(out.speed, j["speed"], ctx, err)) return false;
-  if (j.contains("wrapMode") && !FromJson(out.wrapMode, j["wrapMode"], ctx, err)) return false;
-  for (const auto& ej : j.value("events", nlohmann::json::array())) {
+  JsonObjectReader r(j, "", err);
+  r.Req("name", out.name).Opt("length", out.length).Opt("speed", out.speed);
+  if (r && r.Has("wrapMode") && !FromJson(out.wrapMode, j["wrapMode"], ctx, err)) return false;
+  r.ForEachObject("events", [&](JsonObjectReader& er) {
     AnimationEventDef e;
-    e.method = ej.value("method", std::string());
-    e.time = ej.value("time", 0.0f);
-    if (e.method.empty() || (ej.contains("arg") && !ReadMethodArg(ej["arg"], e.arg))) {
-      err = out.name + ": bad event";
-      return false;
-    }
-    out.events.push_back(e);
+    er.Req("method", e.method).Opt("time", e.time);
+    if (er && e.method.empty()) er.Fail("method", "empty");
+    if (er && er.Has("arg") && !ReadMethodArg(er.value()["arg"], e.arg))
+      er.Fail("arg", "expected a number, string or bool");
+    if (er) out.events.push_back(std::move(e));
+    return bool(er);
+  });
+  if (!r) {
+    if (!out.name.empty()) err = out.name + ": " + err;
+    return false;
   }
   return true;
 }

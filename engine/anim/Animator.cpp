@@ -247,9 +247,29 @@ void Animator::Step(float dt) {
   if (scaled < 0.0f) return;
   for (int l = 0; l < int(m_layers.size()) && keep == m_controller; ++l) StepLayer(l, scaled);
   if (keep != m_controller) return;
-  for (int l = 0; l < int(keep->layers.size()); ++l)
-    if (keep->layers[size_t(l)].ikPass) CallMethodOnObject(gameObject, "OnAnimatorIK", l);
-  CallMethodOnObject(gameObject, "OnAnimatorMove", MethodArg{});
+  CallAnimatorHooks(*keep);
+}
+
+// The receivers are collected first (a hook may add or remove components)
+// into a list kept between steps, so a steady step allocates nothing.
+void Animator::CallAnimatorHooks(const AnimatorController& controller) {
+  if (!gameObject) return;
+  std::vector<Ref<Component>> local;
+  std::vector<Ref<Component>>& targets = m_callingHooks ? local : m_hookTargets;
+  targets.clear();
+  for (auto& c : gameObject->components())
+    if (c->hookMask() & kHookAnimatorEvents) targets.emplace_back(c.get());
+  if (targets.empty()) return;
+  const bool outer = !m_callingHooks;
+  m_callingHooks = true;
+  for (int l = 0; l < int(controller.layers.size()); ++l)
+    if (controller.layers[size_t(l)].ikPass)
+      for (auto& r : targets)
+        if (Component* c = r.get()) c->OnAnimatorIK(l);
+  for (auto& r : targets)
+    if (Component* c = r.get()) c->OnAnimatorMove();
+  if (outer) m_callingHooks = false;
+  targets.clear();
 }
 
 AnimatorStateInfo Animator::InfoOf(int layer, int state, float time) const {

@@ -6,10 +6,9 @@
 // transition is not interrupted), and raises animation events of the
 // sounding states by calling the named method on the components of its
 // object. GetCurrentAnimatorStateInfo gives the source state until a
-// transition ends. After each step, components of the object with a
-// registered "OnAnimatorIK" (int layer; layers with ikPass) or
-// "OnAnimatorMove" method are called, in that order. IK and root-motion
-// calls are recorded for the viewer.
+// transition ends. After each step, the object's components that override
+// OnAnimatorIK (once per layer with an IK pass) and OnAnimatorMove are called,
+// in that order. IK and root-motion calls are recorded for the viewer.
 #include <array>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -160,6 +159,7 @@ class Animator : public Component {
   void Warn(const std::string& what, const std::string& name) const;
   AnimatorStateInfo InfoOf(int layer, int state, float time) const;
   void CheckEventMethods();
+  void CallAnimatorHooks(const AnimatorController& controller);
 
   AnimatorControllerPtr m_controller;
   std::vector<Param> m_params;
@@ -174,6 +174,8 @@ class Animator : public Component {
   glm::vec3 m_bodyPosition{0.0f};
   glm::quat m_bodyRotation{1, 0, 0, 0};
   bool m_bodySet = false, m_bodyRotSet = false;
+  std::vector<Ref<Component>> m_hookTargets;
+  bool m_callingHooks = false;
 };
 
 }  // namespace ke

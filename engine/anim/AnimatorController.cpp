@@ -1,8 +1,9 @@
 #include "engine/anim/AnimatorController.h"
 
-#include <fstream>
+#include <algorithm>
 #include <unordered_map>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/image/AssetPath.h"
 #include "engine/scene/GameObject.h"
@@ -14,31 +15,13 @@ std::unordered_map<std::string, AnimatorControllerPtr>& Cache() {
   return cache;
 }
 
-float Num(const nlohmann::json& j, const char* key, float def) {
-  auto it = j.find(key);
-  return it != j.end() && it->is_number() ? it->get<float>() : def;
-}
-bool Flag(const nlohmann::json& j, const char* key, bool def) {
-  auto it = j.find(key);
-  return it != j.end() && it->is_boolean() ? it->get<bool>() : def;
-}
-std::string Str(const nlohmann::json& j, const char* key) {
-  auto it = j.find(key);
-  return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
+using nlohmann::json;
 
-bool ReadEvent(const nlohmann::json& j, AnimationEventDef& e, std::string& err) {
-  e.method = Str(j, "method");
-  if (e.method.empty()) {
-    err = "event without a method";
-    return false;
-  }
-  e.time = Num(j, "time", 0.0f);
-  if (auto it = j.find("arg"); it != j.end() && !ReadMethodArg(*it, e.arg)) {
-    err = "event " + e.method + ": bad arg";
-    return false;
-  }
-  return true;
+bool ReadEvent(JsonObjectReader& r, AnimationEventDef& e) {
+  r.Req("method", e.method).Opt("time", e.time);
+  if (r && e.method.empty()) r.Fail("method", "empty");
+  if (r && r.Has("arg") && !ReadMethodArg(r.value()["arg"], e.arg)) r.Fail("arg", "expected a number, string or bool");
+  return bool(r);
 }
 
 bool ReadParamType(const std::string& s, AnimatorControllerParameterType& t) {
@@ -81,11 +64,17 @@ bool ReadMethodArg(const nlohmann::json& j, MethodArg& out) {
     out = std::monostate{};
   else if (j.is_boolean())
     out = j.get<bool>();
-  else if (j.is_number_integer())
-    out = j.get<int>();
-  else if (j.is_number())
-    out = j.get<float>();
-  else if (j.is_string())
+  else if (j.is_number_integer()) {
+    int v = 0;
+    std::string e;
+    if (!JsonToInt(j, v, e)) return false;
+    out = v;
+  } else if (j.is_number()) {
+    float v = 0.0f;
+    std::string e;
+    if (!JsonToFloat(j, v, e)) return false;
+    out = v;
+  } else if (j.is_string())
     out = j.get<std::string>();
   else
     return false;
@@ -110,119 +99,112 @@ int AnimatorLayerDef::FindState(const std::string& n) const {
   return -1;
 }
 
-bool AnimatorController::ReadJson(const nlohmann::json& j, std::string& err) {
-  if (!j.is_object()) {
-    err = "expected a controller object";
-    return false;
-  }
+// Any error stops the read; `err` names the path in the file
+// ("layers[0].states[1].events[0].method: missing").
+bool AnimatorController::ReadJson(const json& j, std::string& err) {
   parameters.clear();
   layers.clear();
-  if (j.contains("name")) name = Str(j, "name");
-  for (const auto& p : j.value("parameters", nlohmann::json::array())) {
+  JsonObjectReader r(j, "", err);
+  r.Opt("name", name);
+  if (!r) return false;
+  r.ForEachObject("parameters", [&](JsonObjectReader& p) {
     AnimatorParameterDef d;
-    d.name = Str(p, "name");
-    if (d.name.empty() || !ReadParamType(p.value("type", std::string("Float")), d.type)) {
-      err = "parameter \"" + d.name + "\": missing name or unknown type";
-      return false;
+    std::string type = "Float";
+    p.Req("name", d.name).Opt("type", type);
+    if (p && !ReadParamType(type, d.type)) p.Fail("type", "unknown type \"" + type + "\"");
+    if (p && p.Has("default")) {
+      const json& v = p.value()["default"];
+      std::string e;
+      if (v.is_boolean())
+        d.defaultBool = v.get<bool>();
+      else if (!JsonToFloat(v, d.defaultFloat, e))
+        p.Fail("default", e);
+      else if (v.is_number_integer() && !JsonToInt(v, d.defaultInt, e))
+        p.Fail("default", e);
+      else if (!v.is_number_integer())
+        d.defaultInt = int(std::clamp(d.defaultFloat, -2147483520.0f, 2147483520.0f));
     }
-    if (auto it = p.find("default"); it != p.end()) {
-      if (it->is_boolean())
-        d.defaultBool = it->get<bool>();
-      else if (it->is_number())
-        d.defaultFloat = it->get<float>(), d.defaultInt = it->get<int>();
-    }
-    parameters.push_back(d);
-  }
-  for (const auto& lj : j.value("layers", nlohmann::json::array())) {
+    if (p) parameters.push_back(d);
+    return bool(p);
+  });
+  if (!r) return false;
+  r.ForEachObject("layers", [&](JsonObjectReader& lr) {
     AnimatorLayerDef L;
-    L.name = lj.value("name", std::string(layers.empty() ? "Base Layer" : "Layer"));
-    L.weight = Num(lj, "weight", layers.empty() ? 1.0f : 0.0f);
+    L.name = layers.empty() ? "Base Layer" : "Layer";
+    L.weight = layers.empty() ? 1.0f : 0.0f;
+    std::string def;
+    lr.Opt("name", L.name).Opt("weight", L.weight).Opt("ikPass", L.ikPass).Opt("default", def);
     if (layers.empty()) L.weight = 1.0f;  // the base layer always counts fully
-    L.ikPass = Flag(lj, "ikPass", false);
-    for (const auto& sj : lj.value("states", nlohmann::json::array())) {
-      AnimatorStateDef s;
-      s.name = Str(sj, "name");
-      if (s.name.empty()) {
-        err = L.name + ": state without a name";
-        return false;
-      }
-      s.length = Num(sj, "length", 1.0f);
-      s.loop = Flag(sj, "loop", false);
-      s.speed = Num(sj, "speed", 1.0f);
-      for (const auto& ej : sj.value("events", nlohmann::json::array())) {
+    lr.ForEachObject("states", [&](JsonObjectReader& sr) {
+      AnimatorStateDef st;
+      sr.Req("name", st.name).Opt("length", st.length).Opt("loop", st.loop).Opt("speed", st.speed);
+      if (sr && st.name.empty()) sr.Fail("name", "empty");
+      sr.ForEachObject("events", [&](JsonObjectReader& er) {
         AnimationEventDef e;
-        if (!ReadEvent(ej, e, err)) {
-          err = L.name + "." + s.name + ": " + err;
-          return false;
-        }
-        s.events.push_back(e);
-      }
-      L.states.push_back(std::move(s));
-    }
-    if (L.states.empty()) {
-      err = L.name + ": layer has no states";
-      return false;
-    }
-    const std::string def = Str(lj, "default");
+        if (ReadEvent(er, e)) st.events.push_back(std::move(e));
+        return bool(er);
+      });
+      if (sr) L.states.push_back(std::move(st));
+      return bool(sr);
+    });
+    if (!lr) return false;
+    if (L.states.empty()) lr.Fail("states", "layer has no states");
     L.defaultState = def.empty() ? 0 : L.FindState(def);
-    if (L.defaultState < 0) {
-      err = L.name + ": unknown default state \"" + def + "\"";
-      return false;
-    }
+    if (lr && L.defaultState < 0) lr.Fail("default", "unknown state \"" + def + "\"");
     std::vector<AnimatorTransitionDef> anyState, fromState;
-    for (const auto& tj : lj.value("transitions", nlohmann::json::array())) {
+    lr.ForEachObject("transitions", [&](JsonObjectReader& tr) {
       AnimatorTransitionDef t;
-      const std::string from = Str(tj, "from"), to = Str(tj, "to");
-      t.from = (from == "Any" || from == "AnyState") ? -1 : L.FindState(from);
+      std::string from, to;
+      tr.Opt("from", from).Req("to", to).Opt("duration", t.duration).Opt("exitTime", t.exitTime);
+      tr.Opt("canTransitionToSelf", t.canTransitionToSelf);
+      if (!tr) return false;
+      const bool any = from == "Any" || from == "AnyState";
+      t.from = any ? -1 : L.FindState(from);
       t.to = L.FindState(to);
-      if ((t.from < 0 && from != "Any" && from != "AnyState") || t.to < 0) {
-        err = L.name + ": transition " + from + " -> " + to + " names an unknown state";
+      if ((t.from < 0 && !any) || t.to < 0) {
+        tr.Fail(nullptr, "transition " + from + " -> " + to + " names an unknown state");
         return false;
       }
-      t.duration = Num(tj, "duration", 0.25f);
-      t.hasExitTime = tj.contains("exitTime");
-      t.exitTime = Num(tj, "exitTime", 1.0f);
-      t.canTransitionToSelf = Flag(tj, "canTransitionToSelf", false);
-      for (const auto& cj : tj.value("conditions", nlohmann::json::array())) {
+      t.hasExitTime = tr.Has("exitTime");
+      tr.ForEachObject("conditions", [&](JsonObjectReader& cr) {
         AnimatorConditionDef c;
-        c.parameter = Str(cj, "parameter");
-        c.threshold = Num(cj, "threshold", 0.0f);
-        if (!ReadMode(cj.value("mode", std::string("If")), c.mode)) {
-          err = L.name + ": transition " + from + " -> " + to + ": unknown condition mode";
-          return false;
-        }
+        std::string mode = "If";
+        cr.Req("parameter", c.parameter).Opt("threshold", c.threshold).Opt("mode", mode);
+        if (cr && !ReadMode(mode, c.mode)) cr.Fail("mode", "unknown condition mode \"" + mode + "\"");
         bool known = false;
         for (auto& p : parameters) known = known || p.name == c.parameter;
-        if (!known) {
-          err = L.name + ": transition " + from + " -> " + to + ": unknown parameter \"" + c.parameter + "\"";
-          return false;
-        }
-        t.conditions.push_back(c);
-      }
+        if (cr && !known) cr.Fail("parameter", "unknown parameter \"" + c.parameter + "\"");
+        if (cr) t.conditions.push_back(c);
+        return bool(cr);
+      });
+      if (!tr) return false;
       // Without conditions a transition waits for the end of its state.
       if (t.conditions.empty() && t.from >= 0) t.hasExitTime = true;
       (t.from < 0 ? anyState : fromState).push_back(t);
-    }
+      return true;
+    });
+    if (!lr) return false;
     L.transitions = std::move(anyState);
     L.transitions.insert(L.transitions.end(), fromState.begin(), fromState.end());
     layers.push_back(std::move(L));
-  }
-  for (const auto& ej : j.value("events", nlohmann::json::array())) {
-    const std::string st = Str(ej, "state").empty() ? Str(ej, "clip") : Str(ej, "state");
+    return true;
+  });
+  if (!r) return false;
+  r.ForEachObject("events", [&](JsonObjectReader& er) {
+    std::string st, clip;
+    er.Opt("state", st).Opt("clip", clip);
+    if (st.empty()) st = clip;
     AnimationEventDef e;
-    if (!ReadEvent(ej, e, err)) return false;
-    bool placed = false;
+    if (!ReadEvent(er, e)) return false;
     for (auto& L : layers)
       if (int i = L.FindState(st); i >= 0) {
         L.states[size_t(i)].events.push_back(e);
-        placed = true;
-        break;
+        return true;
       }
-    if (!placed) {
-      err = "event " + e.method + ": unknown state \"" + st + "\"";
-      return false;
-    }
-  }
+    er.Fail("state", "unknown state \"" + st + "\"");
+    return false;
+  });
+  if (!r) return false;
   if (layers.empty()) {
     err = "controller has no layers";
     return false;
@@ -238,16 +220,15 @@ AnimatorControllerPtr AnimatorController::Load(const std::string& assetName) {
     Log::Error("animator controller load failed", err);
     return nullptr;
   }
-  std::ifstream f(full);
-  if (!f) {
-    Log::Error("animator controller load failed", "no file " + full);
+  json j;
+  if (!ReadJsonFile(full, j, err)) {
+    Log::Error("animator controller load failed", err);
     return nullptr;
   }
-  nlohmann::json j = nlohmann::json::parse(f, nullptr, false);
   auto c = std::make_shared<AnimatorController>();
   c->name = assetName;
-  if (j.is_discarded() || !c->ReadJson(j, err)) {
-    Log::Error("animator controller load failed", full + ": " + (j.is_discarded() ? "not valid JSON" : err));
+  if (!c->ReadJson(j, err)) {
+    Log::Error("animator controller load failed", full + ": " + err);
     return nullptr;
   }
   c->name = assetName;
@@ -263,7 +244,7 @@ bool FromJson(AnimatorControllerPtr& out, const nlohmann::json& j, LoadContext&,
     return true;
   }
   if (j.is_string()) {
-    out = AnimatorController::Load(j.get<std::string>());
+    out = AnimatorController::Load(j.get_ref<const std::string&>());
     if (!out) err = "animator controller \"" + j.get<std::string>() + "\" could not be loaded";
     return out != nullptr;
   }

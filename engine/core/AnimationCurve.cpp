@@ -4,6 +4,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonReader.h"
+
 namespace ke {
 
 namespace {
@@ -97,16 +99,18 @@ bool FromJson(AnimationCurve& out, const nlohmann::json& j, LoadContext&, std::s
   for (size_t i = 0; i < list->size(); ++i) {
     const nlohmann::json& k = (*list)[i];
     const bool sized = k.is_array() && (k.size() == 2 || k.size() == 4);
+    float v[4] = {0, 0, 0, 0};
     bool numbers = sized;
-    for (size_t n = 0; numbers && n < k.size(); ++n) numbers = k[n].is_number();
+    std::string e;
+    for (size_t n = 0; numbers && n < k.size(); ++n) numbers = JsonToFloat(k[n], v[n], e);
     if (!numbers) {
       err = "key " + std::to_string(i) + ": expected [time, value] or [time, value, inTangent, outTangent]";
       return false;
     }
-    Keyframe f(k[0].get<float>(), k[1].get<float>());
+    Keyframe f(v[0], v[1]);
     if (k.size() == 4) {
-      f.inTangent = k[2].get<float>();
-      f.outTangent = k[3].get<float>();
+      f.inTangent = v[2];
+      f.outTangent = v[3];
     }
     keys.push_back(f);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonReader.h"
 #include "engine/reflect/JsonFields.h"
 
 namespace ke {
@@ -54,7 +55,10 @@ bool FromJson(Gradient& out, const nlohmann::json& j, LoadContext& ctx, std::str
   for (auto it = j.begin(); it != j.end(); ++it) {
     const nlohmann::json& v = it.value();
     if (it.key() == "mode") {
-      if (v == "Blend") {
+      if (!v.is_string()) {
+        err = "mode must be \"Blend\" or \"Fixed\"";
+        return false;
+      } else if (v == "Blend") {
         mode = GradientMode::Blend;
       } else if (v == "Fixed") {
         mode = GradientMode::Fixed;
@@ -71,24 +75,26 @@ bool FromJson(Gradient& out, const nlohmann::json& j, LoadContext& ctx, std::str
       for (size_t i = 0; i < v.size(); ++i) {
         const nlohmann::json& k = v[i];
         const std::string where = it.key() + "[" + std::to_string(i) + "]";
-        if (!k.is_array() || k.size() != 2 || !k[0].is_number()) {
+        float t = 0.0f;
+        if (!k.is_array() || k.size() != 2 || !JsonToFloat(k[0], t, err)) {
           err = where + ": expected [time, " + (isColor ? "colour]" : "alpha]");
           return false;
         }
         if (isColor) {
           GradientColorKey key;
-          key.time = k[0].get<float>();
+          key.time = t;
           if (!FromJson(key.color, k[1], ctx, err)) {
             err = where + ": " + err;
             return false;
           }
           colors.push_back(key);
         } else {
-          if (!k[1].is_number()) {
-            err = where + ": alpha must be a number";
+          float a = 0.0f;
+          if (!JsonToFloat(k[1], a, err)) {
+            err = where + ": alpha: " + err;
             return false;
           }
-          alphas.emplace_back(k[1].get<float>(), k[0].get<float>());
+          alphas.emplace_back(a, t);
         }
       }
     } else {

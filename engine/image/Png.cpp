@@ -6,7 +6,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace ke {
 namespace {
@@ -74,11 +73,14 @@ bool Decode(const uint8_t* data, size_t size, Want want, int& width, int& height
     return false;
   }
   png_set_read_fn(png, &rs, ReadBytes);
+  // Text and profile chunks are inflated in memory: keep them small.
+  png_set_chunk_malloc_max(png, size_t(8) << 20);
   png_read_info(png, info);
   const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
   const int colorType = png_get_color_type(png, info);
   const int depth = png_get_bit_depth(png, info);
   if (w == 0 || h == 0 || w > 16384 || h > 16384) png_error(png, "picture size out of range");
+  if (uint64_t(w) * h > Png::kMaxPixels) png_error(png, "picture has more pixels than the decode budget");
 
   if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
   if (want == Want::Rgba8) {
@@ -183,7 +185,18 @@ bool Png::ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
     err = "cannot open " + path;
     return false;
   }
-  bytes.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  f.seekg(0, std::ios::end);
+  const std::streamoff size = f.tellg();
+  if (size < 0 || size > kMaxFileBytes) {
+    err = path + ": larger than " + std::to_string(kMaxFileBytes) + " bytes";
+    return false;
+  }
+  f.seekg(0);
+  bytes.resize(size_t(size));
+  if (!f.read(reinterpret_cast<char*>(bytes.data()), size)) {
+    err = "cannot read " + path;
+    return false;
+  }
   return true;
 }
 

@@ -54,6 +54,32 @@ struct PairFilter : btOverlapFilterCallback {
 };
 PairFilter g_filter;
 
+// Pairs that reach the narrow phase with both sides static or kinematic are
+// trigger pairs (PairFilter drops the solid ones). Nothing moves such objects
+// but a new pose or shape, which bumps Bullet's update revision, so while
+// neither revision changed the manifold from the last test still holds and
+// the test is skipped: parked vehicles' trigger boxes resting in the ground
+// cost nothing per step. The revisions are kept in the pair's spare field
+// (the pair is rebuilt whenever either object leaves the broadphase).
+uintptr_t SteadyKey(const btCollisionObject* a, const btCollisionObject* b) {
+  const uint64_t ra = uint32_t(a->getUpdateRevisionInternal()) & 0x7fffffffu;
+  const uint64_t rb = uint32_t(b->getUpdateRevisionInternal()) & 0x7fffffffu;
+  return uintptr_t((uint64_t(1) << 63) | (ra << 31) | rb);
+}
+
+void SteadyNearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+  auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (!o0->isStaticOrKinematicObject() || !o1->isStaticOrKinematicObject()) {
+    btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    return;
+  }
+  const uintptr_t key = SteadyKey(o0, o1);
+  if (pair.m_algorithm && reinterpret_cast<uintptr_t>(pair.m_internalInfo1) == key) return;
+  btCollisionDispatcher::defaultNearCallback(pair, d, info);
+  pair.m_internalInfo1 = reinterpret_cast<void*>(key);
+}
+
 // Friction and bounciness of a contact: the average of both colliders'.
 bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                       const btCollisionObjectWrapper* w1, int, int) {
@@ -72,6 +98,7 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
 PhysicsWorld::PhysicsWorld(Scene& scene) : m_scene(scene), m_bt(std::make_unique<BulletContext>()) {
   m_bt->world.setGravity(btVector3(0, 0, 0));  // gravity is integrated by us, per body
   m_bt->world.getPairCache()->setOverlapFilterCallback(&g_filter);
+  m_bt->dispatcher.setNearCallback(&SteadyNearCallback);
   m_bt->world.setForceUpdateAllAabbs(false);  // statics are updated when moved
   m_bt->world.getSolverInfo().m_numIterations = 10;
   gContactAddedCallback = &CombineMaterials;

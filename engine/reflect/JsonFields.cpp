@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/JsonReader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -29,49 +30,18 @@ bool FromJson(int& out, const json& j, LoadContext&, std::string& err) {
     out = j.get<bool>() ? 1 : 0;
     return true;
   }
-  if (!j.is_number()) {
-    err = "expected a number";
-    return false;
-  }
-  out = j.get<int>();
-  return true;
+  return JsonToInt(j, out, err);
 }
-bool FromJson(float& out, const json& j, LoadContext&, std::string& err) {
-  if (!j.is_number()) {
-    err = "expected a number";
-    return false;
-  }
-  out = j.get<float>();
-  return true;
-}
-bool FromJson(double& out, const json& j, LoadContext&, std::string& err) {
-  if (!j.is_number()) {
-    err = "expected a number";
-    return false;
-  }
-  out = j.get<double>();
-  return true;
-}
+bool FromJson(float& out, const json& j, LoadContext&, std::string& err) { return JsonToFloat(j, out, err); }
+bool FromJson(double& out, const json& j, LoadContext&, std::string& err) { return JsonToDouble(j, out, err); }
 bool FromJson(bool& out, const json& j, LoadContext&, std::string& err) {
-  if (j.is_boolean()) {
-    out = j.get<bool>();
-    return true;
-  }
   if (j.is_number_integer()) {
-    out = j.get<int>() != 0;
+    out = j != 0;
     return true;
   }
-  err = "expected true or false";
-  return false;
+  return JsonToBool(j, out, err);
 }
-bool FromJson(std::string& out, const json& j, LoadContext&, std::string& err) {
-  if (!j.is_string()) {
-    err = "expected a string";
-    return false;
-  }
-  out = j.get<std::string>();
-  return true;
-}
+bool FromJson(std::string& out, const json& j, LoadContext&, std::string& err) { return JsonToString(j, out, err); }
 
 namespace {
 template <int N>
@@ -81,11 +51,10 @@ bool Floats(float* out, const json& j, std::string& err) {
     return false;
   }
   for (int i = 0; i < N; ++i) {
-    if (!j[i].is_number()) {
-      err = "expected an array of " + std::to_string(N) + " numbers";
+    if (!JsonToFloat(j[i], out[i], err)) {
+      err = "[" + std::to_string(i) + "] " + err;
       return false;
     }
-    out[i] = j[i].get<float>();
   }
   return true;
 }

@@ -5,13 +5,17 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/JsonReader.h"
+
 namespace ke {
 
 template <class E>
 bool EnumFromJson(E& out, const nlohmann::json& j, std::initializer_list<std::pair<const char*, E>> names,
                   std::string& err) {
   if (j.is_number_integer()) {
-    out = static_cast<E>(j.get<int>());
+    int v = 0;
+    if (!JsonToInt(j, v, err)) return false;
+    out = static_cast<E>(v);
     return true;
   }
   if (j.is_string()) {

@@ -1,8 +1,8 @@
 #include "engine/render/Material.h"
 
-#include <fstream>
 #include <unordered_map>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/image/AssetPath.h"
 
@@ -140,14 +140,9 @@ MaterialPtr Material::Load(const std::string& name) {
   auto m = std::make_shared<Material>(name);
   std::string full, err;
   if (ResolveAssetPath("materials/" + name + ".json", full, err)) {
-    std::ifstream f(full);
-    if (!f) {
-      err = "no file " + full;
-    } else {
-      nlohmann::json j = nlohmann::json::parse(f, nullptr, false);
-      if (j.is_discarded())
-        err = full + ": not valid JSON";
-      else if (m->ReadJson(j, err))
+    nlohmann::json j;
+    if (ReadJsonFile(full, j, err)) {
+      if (m->ReadJson(j, err))
         err.clear();
       else
         err = full + ": " + err;

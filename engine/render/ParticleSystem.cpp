@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/JsonReader.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/EnumNames.h"
 #include "engine/scene/GameObject.h"
@@ -17,12 +18,14 @@
 namespace ke {
 
 bool FromJson(MinMaxCurve& out, const nlohmann::json& j, LoadContext&, std::string& err) {
+  float a = 0.0f, b = 0.0f;
   if (j.is_number()) {
-    out.SetConstant(j.get<float>());
+    if (!JsonToFloat(j, a, err)) return false;
+    out.SetConstant(a);
     return true;
   }
-  if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
-    out = MinMaxCurve(j[0].get<float>(), j[1].get<float>());
+  if (j.is_array() && j.size() == 2 && JsonToFloat(j[0], a, err) && JsonToFloat(j[1], b, err)) {
+    out = MinMaxCurve(a, b);
     return true;
   }
   err = "expected a number or [min, max]";

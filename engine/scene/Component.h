@@ -40,6 +40,9 @@ enum HookBits : uint32_t {
   // overrides a trigger or collision handler.
   kHookTriggerEvents = 1u << 12,
   kHookCollisionEvents = 1u << 13,
+  // Animator callbacks (root motion, IK): the animator calls only components
+  // of its object whose class overrides one.
+  kHookAnimatorEvents = 1u << 14,
 };
 // Visit lists: Update, FixedUpdate, LateUpdate and the application events
 // (list i holds the components whose mask has bit i).
@@ -83,6 +86,9 @@ class Component : public Object {
   virtual void OnCollisionEnter(const Collision&) {}
   virtual void OnCollisionStay(const Collision&) {}
   virtual void OnCollisionExit(const Collision&) {}
+  // After each animator step: IK per layer with an IK pass, then root motion.
+  virtual void OnAnimatorIK(int) {}
+  virtual void OnAnimatorMove() {}
 
   // Application notifications.
   virtual void OnApplicationPause(bool) {}
@@ -178,6 +184,9 @@ constexpr uint32_t HookMaskOf() {
                 !std::is_same_v<decltype(&T::OnCollisionStay), CollisionHook> ||
                 !std::is_same_v<decltype(&T::OnCollisionExit), CollisionHook>)
     m |= kHookCollisionEvents;
+  if constexpr (!std::is_same_v<decltype(&T::OnAnimatorIK), void (Component::*)(int)> ||
+                !std::is_same_v<decltype(&T::OnAnimatorMove), void (Component::*)()>)
+    m |= kHookAnimatorEvents;
   return m;
 }
 

@@ -1,10 +1,10 @@
 #include "engine/scene/SceneLoader.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
+#include <memory>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/Engine.h"
@@ -18,8 +18,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::map<std::string, json>& TemplateCache() {
-  static std::map<std::string, json> cache;
+// Bounds on what one scene load or one instantiation may build; past them the
+// unit is refused, so a hostile file cannot exhaust the stack or the memory.
+constexpr int kMaxObjectDepth = 256;     // parent-child levels, templates included
+constexpr int kMaxTemplateNesting = 16;  // a template placing a template ...
+constexpr size_t kMaxObjectsPerUnit = 65536;
+
+using TemplateDoc = std::shared_ptr<const json>;
+
+std::map<std::string, TemplateDoc>& TemplateCache() {
+  static std::map<std::string, TemplateDoc> cache;
   return cache;
 }
 
@@ -31,53 +39,62 @@ bool SafeRelativeName(const std::string& name) {
   return true;
 }
 
-bool ReadJson(const std::string& path, json& out, std::string& err) {
-  std::ifstream in(path);
-  if (!in) {
-    err = path + ": cannot open";
-    return false;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  out = json::parse(ss.str(), nullptr, false, true);
-  if (out.is_discarded()) {
-    err = path + ": not valid JSON";
-    return false;
-  }
-  return true;
-}
+// Shared by a unit and the templates it places.
+struct Budget {
+  size_t objects = 0;
+  int templates = 0;
+};
 
 struct Builder {
   Scene& scene;
+  Budget& budget;
   LoadContext ctx;
   std::vector<GameObject*> created;
   std::vector<Component*> components;
-  int depth = 0;
 
-  explicit Builder(Scene& s) : scene(s) {}
+  Builder(Scene& s, Budget& b) : scene(s), budget(b) {}
 
   bool Fail(std::string& err, const std::string& path, const std::string& what) {
     err = ctx.file + ": " + (path.empty() ? std::string("<root>") : path) + ": " + what;
     return false;
   }
 
-  GameObject* BuildObject(const json& j, Transform* parent, const std::string& parentPath, std::string& err) {
+  bool CountObject(std::string& err, const std::string& path) {
+    if (++budget.objects <= kMaxObjectsPerUnit) return true;
+    return Fail(err, path, "more than " + std::to_string(kMaxObjectsPerUnit) + " objects in one load");
+  }
+
+  GameObject* BuildObject(const json& j, Transform* parent, const std::string& parentPath, int depth,
+                          std::string& err) {
     if (!j.is_object()) {
       Fail(err, parentPath, "object entry must be a JSON object");
       return nullptr;
     }
-    const std::string name = j.value("name", j.contains("template") ? j["template"].get<std::string>() : "GameObject");
+    if (depth > kMaxObjectDepth) {
+      Fail(err, parentPath, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+      return nullptr;
+    }
+    const auto tplIt = j.find("template");
+    const auto nameIt = j.find("name");
+    if (tplIt != j.end() && !tplIt->is_string()) {
+      Fail(err, parentPath, "\"template\" must be a string");
+      return nullptr;
+    }
+    if (nameIt != j.end() && !nameIt->is_string()) {
+      Fail(err, parentPath, "\"name\" must be a string");
+      return nullptr;
+    }
+    const std::string name = nameIt != j.end()  ? nameIt->get<std::string>()
+                             : tplIt != j.end() ? tplIt->get<std::string>()
+                                                : std::string("GameObject");
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     GameObject* go = nullptr;
-    if (j.contains("template")) {
-      if (!j["template"].is_string()) {
-        Fail(err, path, "\"template\" must be a string");
-        return nullptr;
-      }
-      go = BuildTemplateInto(j["template"].get<std::string>(), parent, path, err);
+    if (tplIt != j.end()) {
+      go = BuildTemplateInto(tplIt->get<std::string>(), parent, path, depth, err);
       if (!go) return nullptr;
       go->name = name;
     } else {
+      if (!CountObject(err, path)) return nullptr;
       go = GameObject::Create(name, &scene);
       created.push_back(go);
       if (parent) go->transform->SetParent(parent, false);
@@ -91,9 +108,9 @@ struct Builder {
         if (!v.is_string()) return Fail(err, path, "tag must be a string"), nullptr;
         go->tag = v.get<std::string>();
       } else if (k == "layer") {
-        if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31)
-          return Fail(err, path, "layer must be 0..31"), nullptr;
-        go->layer = v.get<int>();
+        int layer = 0;
+        if (!JsonToInt(v, layer, e, 0, 31)) return Fail(err, path, "layer must be 0..31"), nullptr;
+        go->layer = layer;
       } else if (k == "active") {
         if (!v.is_boolean()) return Fail(err, path, "active must be true or false"), nullptr;
         go->SetActiveSelfRaw(v.get<bool>());
@@ -113,15 +130,15 @@ struct Builder {
         return Fail(err, path, "unknown key \"" + k + "\""), nullptr;
       }
     }
-    if (j.contains("components")) {
-      if (!j["components"].is_array()) return Fail(err, path, "components must be an array"), nullptr;
-      for (const json& cj : j["components"])
+    if (const auto cs = j.find("components"); cs != j.end()) {
+      if (!cs->is_array()) return Fail(err, path, "components must be an array"), nullptr;
+      for (const json& cj : *cs)
         if (!BuildComponent(cj, go, path, err)) return nullptr;
     }
-    if (j.contains("children")) {
-      if (!j["children"].is_array()) return Fail(err, path, "children must be an array"), nullptr;
-      for (const json& ch : j["children"])
-        if (!BuildObject(ch, go->transform, path, err)) return nullptr;
+    if (const auto ch = j.find("children"); ch != j.end()) {
+      if (!ch->is_array()) return Fail(err, path, "children must be an array"), nullptr;
+      for (const json& c : *ch)
+        if (!BuildObject(c, go->transform, path, depth + 1, err)) return nullptr;
     }
     return go;
   }
@@ -159,22 +176,25 @@ struct Builder {
     return true;
   }
 
-  // A template placed inside another unit: its own paths resolve against its root.
-  GameObject* BuildTemplateInto(const std::string& tpl, Transform* parent, const std::string& path, std::string& err) {
-    if (++depth > 16) {
-      Fail(err, path, "templates nest too deeply");
+  // A template placed inside another unit: its own paths resolve against its
+  // root. The cached document is read in place, never copied.
+  GameObject* BuildTemplateInto(const std::string& tpl, Transform* parent, const std::string& path, int depth,
+                                std::string& err) {
+    if (budget.templates >= kMaxTemplateNesting) {
+      Fail(err, path, "templates nest deeper than " + std::to_string(kMaxTemplateNesting) + " levels");
       return nullptr;
     }
-    json doc;
     std::string e;
-    if (!LoadTemplateJson(tpl, doc, e)) {
+    const TemplateDoc doc = LoadTemplateJson(tpl, e);
+    if (!doc) {
       Fail(err, path, e);
       return nullptr;
     }
-    Builder inner(scene);
-    inner.depth = depth;
+    ++budget.templates;
+    Builder inner(scene, budget);
     inner.ctx.file = SceneLoader::TemplatePath(tpl);
-    GameObject* root = inner.BuildObject(doc, parent, "", err);
+    GameObject* root = inner.BuildObject(*doc, parent, "", depth, err);
+    --budget.templates;
     created.insert(created.end(), inner.created.begin(), inner.created.end());
     components.insert(components.end(), inner.components.begin(), inner.components.end());
     if (!root) return nullptr;
@@ -187,7 +207,6 @@ struct Builder {
       return t ? t->gameObject : nullptr;
     };
     if (!inner.RunFixups(err)) return nullptr;
-    --depth;
     return root;
   }
 
@@ -212,22 +231,31 @@ struct Builder {
     created.clear();
   }
 
-  static bool LoadTemplateJson(const std::string& tpl, json& out, std::string& err) {
+  static TemplateDoc LoadTemplateJson(const std::string& tpl, std::string& err) {
     auto& cache = TemplateCache();
-    auto it = cache.find(tpl);
-    if (it != cache.end()) {
-      out = it->second;
-      return true;
-    }
+    if (auto it = cache.find(tpl); it != cache.end()) return it->second;
     if (!SafeRelativeName(tpl)) {
       err = "bad template name \"" + tpl + "\"";
-      return false;
+      return nullptr;
     }
-    if (!ReadJson(SceneLoader::TemplatePath(tpl), out, err)) return false;
-    cache[tpl] = out;
-    return true;
+    auto doc = std::make_shared<json>();
+    if (!ReadJsonFile(SceneLoader::TemplatePath(tpl), *doc, err)) return nullptr;
+    cache[tpl] = doc;
+    return doc;
   }
 };
+
+// Runs a build step; a JSON or allocation exception from a case the checks
+// above missed becomes a refused load instead of ending the program.
+template <class F>
+bool Guarded(const std::string& file, std::string& err, F&& step) {
+  try {
+    return step();
+  } catch (const std::exception& e) {
+    err = file + ": " + e.what();
+    return false;
+  }
+}
 
 }  // namespace
 
@@ -251,13 +279,14 @@ bool SceneLoader::BuildScene(const std::string& name, Scene& scene, std::vector<
     return false;
   }
   json doc;
-  if (!ReadJson(ScenePath(name), doc, err)) return false;
+  if (!ReadJsonFile(ScenePath(name), doc, err)) return false;
   return BuildSceneJson(doc, ScenePath(name), scene, roots, err);
 }
 
 bool SceneLoader::BuildSceneJson(const json& doc, const std::string& file, Scene& scene,
                                  std::vector<GameObject*>& roots, std::string& err) {
-  Builder b(scene);
+  Budget budget;
+  Builder b(scene, budget);
   b.ctx.file = file;
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
     err = file + ": a scene needs an \"objects\" array";
@@ -276,18 +305,16 @@ bool SceneLoader::BuildSceneJson(const json& doc, const std::string& file, Scene
     }
     return nullptr;
   };
-  bool ok = true;
-  for (const json& oj : doc["objects"]) {
-    GameObject* go = b.BuildObject(oj, nullptr, "", err);
-    if (!go) {
-      ok = false;
-      break;
+  const bool ok = Guarded(file, err, [&] {
+    for (const json& oj : doc["objects"]) {
+      GameObject* go = b.BuildObject(oj, nullptr, "", 0, err);
+      if (!go) return false;
+      roots.push_back(go);
     }
-    roots.push_back(go);
-  }
-  if (ok) ok = b.RunFixups(err);
-  if (ok)
+    if (!b.RunFixups(err)) return false;
     for (Component* c : b.components) c->OnAfterLoad();
+    return true;
+  });
   e.EndBuild();
   if (!ok) {
     b.Discard();
@@ -300,14 +327,19 @@ GameObject* SceneLoader::InstantiateTemplate(const std::string& path, const glm:
                                              const glm::quat* rotation, Transform* parent) {
   Engine& e = Engine::Get();
   Scene* scene = parent ? parent->gameObject->scene() : e.activeScene();
-  Builder b(*scene);
+  Budget budget;
+  Builder b(*scene, budget);
   std::string err;
   e.BeginBuild();
-  GameObject* root = b.BuildTemplateInto(path, nullptr, path, err);
-  if (root)
+  GameObject* root = nullptr;
+  const bool ok = Guarded(TemplatePath(path), err, [&] {
+    root = b.BuildTemplateInto(path, nullptr, path, 0, err);
+    if (!root) return false;
     for (Component* c : b.components) c->OnAfterLoad();
+    return true;
+  });
   e.EndBuild();
-  if (!root) {
+  if (!ok) {
     b.Discard();
     Log::Error("Instantiate failed", err);
     return nullptr;
@@ -365,8 +397,7 @@ GameObject* Instantiate(GameObject* original, Transform* parent) {
   return Instantiate(original, original->transform->position(), original->transform->rotation(), parent);
 }
 
-GameObject* Instantiate(GameObject* original, const glm::vec3& position, const glm::quat& rotation,
-                        Transform* parent) {
+GameObject* Instantiate(GameObject* original, const glm::vec3& position, const glm::quat& rotation, Transform* parent) {
   if (!original) return nullptr;
   Engine& e = Engine::Get();
   Scene* scene = parent ? parent->gameObject->scene() : e.activeScene();

@@ -1,9 +1,10 @@
 // The store keeps every value in memory; Save() pushes the keys changed since
 // the last Save (and deletions) in one IMMEDIATE transaction on a WAL
 // database with synchronous=FULL. Opening validates the file (header, schema,
-// quick_check) and moves a bad one aside, so start-up always ends with a
-// usable store; if even a fresh file cannot be made the store runs in memory
-// and Save() reports failure.
+// quick_check) and moves a damaged one aside; a file that cannot be opened
+// for any other reason is left alone and the store runs in memory on
+// defaults, Save() reporting failure, so a permission problem never costs
+// the player's progress.
 #include "engine/storage/Prefs.h"
 
 #include <sqlite3.h>
@@ -182,20 +183,15 @@ struct Store {
     return true;
   }
 
-  // A bad file is moved aside; a busy, read-only or failing disk is not the
-  // file's fault and it is left alone (the store then runs in memory).
+  // Only a file SQLite calls corrupt or not a database, or one it read fine
+  // but whose tables are not ours (SQLITE_FORMAT, set by CheckSchema), is
+  // moved aside. Anything else (no permission, locked, read-only, missing
+  // folder) is not the file's fault: it is left exactly as it is, never
+  // written, and the store runs on defaults in memory.
   bool Damaged() const {
-    switch (lastCode) {
-      case SQLITE_NOTADB:
-      case SQLITE_CORRUPT:
-      case SQLITE_FORMAT:
-      case SQLITE_CANTOPEN:
-      case SQLITE_PERM:
-      case SQLITE_AUTH:
-        return fs::exists(DbPath());
-      default:
-        return false;
-    }
+    if (lastCode != SQLITE_NOTADB && lastCode != SQLITE_CORRUPT && lastCode != SQLITE_FORMAT) return false;
+    std::error_code ec;
+    return fs::is_regular_file(DbPath(), ec);
   }
 
   // Moves prefs.db and its side files to prefs.db.damaged-<n>.

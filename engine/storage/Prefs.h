@@ -4,8 +4,11 @@
 // changes in one transaction, so a crash leaves either the old or the new set.
 // Each key keeps the type it was last set with; reading it as another type
 // gives the default. The store opens lazily from DataPaths on first use. A
-// damaged database is moved aside (prefs.db.damaged-<n>), reported, and
-// replaced by an empty store. Main thread, though calls are locked.
+// database SQLite reports as corrupt (or not a database) is moved aside
+// (prefs.db.damaged-<n>), reported, and replaced by an empty store; one that
+// cannot be opened (permission, lock, missing folder) is reported as
+// unavailable and left untouched while the game runs on defaults in memory.
+// Main thread, though calls are locked.
 #include <string>
 
 namespace ke {

@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/core/JsonReader.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -12,12 +13,13 @@ bool FromJson(Rect& out, const nlohmann::json& j, LoadContext&, std::string& err
     err = "expected [x, y, width, height]";
     return false;
   }
-  for (auto& v : j)
-    if (!v.is_number()) {
-      err = "expected [x, y, width, height]";
+  float v[4];
+  for (size_t i = 0; i < 4; ++i)
+    if (!JsonToFloat(j[i], v[i], err)) {
+      err = "expected [x, y, width, height]: " + err;
       return false;
     }
-  out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+  out = {v[0], v[1], v[2], v[3]};
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -36,9 +37,14 @@ std::string Unquote(std::string v) {
 enum class TagKind { None, Color, EndColor, Size, EndSize, Bold, EndBold, Italic, EndItalic };
 
 // Reads a tag starting at s[i] == '<'; sets `end` past '>'.
+// The longest tag we know is <color="#rrggbbaa">; anything longer is text.
+constexpr size_t kMaxTagBody = 24;
+
 TagKind ReadTag(const std::string& s, size_t i, size_t& end, Color& color, int& size) {
-  const size_t close = s.find('>', i);
-  if (close == std::string::npos) return TagKind::None;
+  const size_t limit = std::min(s.size(), i + 2 + kMaxTagBody);
+  size_t close = i + 1;
+  while (close < limit && s[close] != '>' && s[close] != '<') ++close;
+  if (close >= limit || s[close] != '>') return TagKind::None;
   const std::string body = s.substr(i + 1, close - i - 1);
   end = close + 1;
   if (body == "b") return TagKind::Bold;
@@ -179,11 +185,37 @@ std::string Text::StripTags(const std::string& s) {
   return out;
 }
 
-std::vector<TextRun> Text::Runs() const {
+void Text::Refresh() const {
+  Parsed& p = m_parsed;
+  const Color c = drawColor();
+  if (p.valid && p.rich == richText && p.size == fontSize && p.style == fontStyle && p.color == c && p.text == text)
+    return;
+  p.valid = true;
+  p.rich = richText;
+  p.size = fontSize;
+  p.style = fontStyle;
+  p.color = c;
+  p.text = text;
   const bool b = fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldAndItalic;
   const bool it = fontStyle == FontStyle::Italic || fontStyle == FontStyle::BoldAndItalic;
-  if (!richText) return {{text, drawColor(), fontSize, b, it}};
-  return ParseRichText(text, drawColor(), fontSize, b, it);
+  if (!richText) {
+    p.runs.assign(1, TextRun{text, c, fontSize, b, it});
+    p.plain = text;
+    return;
+  }
+  p.runs = ParseRichText(text, c, fontSize, b, it);
+  p.plain.clear();
+  for (const TextRun& r : p.runs) p.plain += r.text;
+}
+
+const std::vector<TextRun>& Text::Runs() const {
+  Refresh();
+  return m_parsed.runs;
+}
+
+const std::string& Text::plainText() const {
+  Refresh();
+  return m_parsed.plain;
 }
 
 }  // namespace ke

@@ -1,5 +1,6 @@
 #include "engine/ui/UiEvent.h"
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 
@@ -32,14 +33,18 @@ bool ReadFixedArg(PersistentCall& call, const json& a, std::string& err) {
     case ArgKind::None:
       err = "method \"" + call.methodName + "\" takes no argument";
       return false;
-    case ArgKind::Int:
-      if (!a.is_number_integer()) break;
-      call.arg = a.get<int>();
+    case ArgKind::Int: {
+      int v = 0;
+      if (!a.is_number_integer() || !JsonToInt(a, v, err)) break;
+      call.arg = v;
       return true;
-    case ArgKind::Float:
-      if (!a.is_number()) break;
-      call.arg = a.get<float>();
+    }
+    case ArgKind::Float: {
+      float v = 0.0f;
+      if (!JsonToFloat(a, v, err)) break;
+      call.arg = v;
       return true;
+    }
     case ArgKind::Bool:
       if (!a.is_boolean()) break;
       call.arg = a.get<bool>();

@@ -2,16 +2,22 @@
 
 #include <array>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/Transform.h"
 #include "engine/storage/Prefs.h"
 #include "game/core/ManageMission.h"
+#include "game/core/ManageQuality.h"
 #include "game/core/MissionLinks.h"
 #include "game/core/MissionOne.h"
 #include "game/missions/StarsMain.h"
+#include "game/player/Character.h"
+#include "game/player/CharacterInteraction.h"
+#include "game/player/ControlManager.h"
 #include "game/services/FirebaseAnalyticsManager.h"
+#include "game/ui/ManageDialog.h"
 #include "game/vehicles/SpawnOne.h"
 #include "game/vehicles/VehiclePhysics.h"
 
@@ -19,8 +25,12 @@ namespace kv {
 
 namespace {
 
-VehiclePhysics* ControlledVehicle() {
-  return MissionLinks::ControlledVehicle ? MissionLinks::ControlledVehicle() : nullptr;
+// The officer's body object carries his Character and CharacterInteraction;
+// the root (Config::MyCharacterGO) only holds it.
+template <class T>
+T* OfficerPart() {
+  ke::GameObject* officer = Config::MyCharacterGO.get();
+  return officer ? officer->GetComponentInChildren<T>(true) : nullptr;
 }
 
 }  // namespace
@@ -46,12 +56,19 @@ void AirplaneMaps::Collect() {
     for (ke::Component* c : water->GetComponentsInChildren<ke::Component>(true))
       if (c->classInfo() && c->classInfo()->name == "WaterRiverTrigger") AllWaterRiver.push_back(c);
   }
+  myDestroyedObject = nullptr;
+  for (ke::Component* c : gameObject->GetComponentsInChildren<ke::Component>(true))
+    if (c->classInfo() && c->classInfo()->name == "DestroyedObjectManager") {
+      myDestroyedObject = c;
+      break;
+    }
 }
 
 void AirplaneMaps::Start() {
   Config::isRestarting = true;
   if (ManageMission* flow = Config::myMissionManager.get()) flow->Respawn(false, true, false);
-  if (MissionLinks::ChangeControl) MissionLinks::ChangeControl(Config::PlayerControlEnum::Character, true, nullptr);
+  if (ControlManager* control = Config::MyControl.get())
+    control->ChangeControl(Config::PlayerControlEnum::Character, true, nullptr);
   Config::isRestarting = false;
 }
 
@@ -62,12 +79,13 @@ void AirplaneMaps::ResetMap() {
     if (ke::GameObject* prefab = CurrentMissionPrefab.get()) ke::Object::Destroy(prefab);
     CurrentMissionPrefab = nullptr;
     CurrentMission = nullptr;
-    if (VehiclePhysics* v = ControlledVehicle()) v->SetMaxSpeedInit();
+    if (VehiclePhysics* v = ControlManager::ControlledVehicle()) v->SetMaxSpeedInit();
   }
 
-  ke::GameObject* officer = Config::MyCharacterGO.get();
-  MissionLinks::CallComponent(officer, "Character", "SetDragGliderDefault");
-  MissionLinks::CallComponent(officer, "Character", "SetDragFallDefault");
+  if (Character* officer = OfficerPart<Character>()) {
+    officer->SetDragGliderDefault();
+    officer->SetDragFallDefault();
+  }
   if (MissionLinks::ResetParaglider) MissionLinks::ResetParaglider();
 
   // Every mission with stars stays on the map; per zone only the first
@@ -98,11 +116,15 @@ void AirplaneMaps::ResetMap() {
   MissionLinks::CallComponent(weather, "WeatherChange", "StartStopTimeAuto", initAutoTime);
   if (Config::Quality >= 0) MissionLinks::CallComponent(weather, "WeatherChange", "ActivateClouds");
 
-  MissionLinks::Call(Config::MyManageDialog, "ActiveMission", false);
-  MissionLinks::Call(Config::MyControl, "HideTuto");
-  MissionLinks::Call(Config::MyManageDialog, "ResetStatusInterractCar");
-  MissionLinks::Call(Config::MyQuality, "SetGrass", false);
-  MissionLinks::Call(Config::MyQuality, "SetITS", true);
+  if (ManageDialog* dialogs = Config::MyManageDialog.get()) {
+    dialogs->ActiveMission(false);
+    dialogs->ResetStatusInterractCar();
+  }
+  if (ControlManager* control = Config::MyControl.get()) control->HideTuto();
+  if (ManageQuality* quality = Config::MyQuality.get()) {
+    quality->SetGrass(false);
+    quality->SetITS(true);
+  }
   FirebaseAnalyticsManager::LogScreen("Freeflight");
 }
 
@@ -122,7 +144,7 @@ void AirplaneMaps::SetWaterTrigger(bool col) {
 }
 
 void AirplaneMaps::SetWaterRiverOffsetY(float offsetY) {
-  for (auto& ref : AllWaterRiver) MissionLinks::Call(ref, "SetWaterPos", offsetY);
+  for (auto& ref : AllWaterRiver) MissionLinks::CallOn(ref.get(), "SetWaterPos", offsetY);
 }
 
 void AirplaneMaps::GetInVehicle(MissionOne* mission) {
@@ -153,13 +175,15 @@ void AirplaneMaps::LaunchMission() {
   winChecklist = false;
 
   ActiveAllMissionSpawner(false);
-  MissionLinks::Call(Config::MyManageDialog, "ActiveMission", true);
-  MissionLinks::CallComponent(Config::MyCharacterGO.get(), "CharacterInteraction", "ResetInterraction");
+  if (ManageDialog* dialogs = Config::MyManageDialog.get()) dialogs->ActiveMission(true);
+  if (CharacterInteraction* reach = OfficerPart<CharacterInteraction>()) reach->ResetInterraction();
 
-  if (m->HideGrass) MissionLinks::Call(Config::MyQuality, "SetGrass", true);
-  if (m->HideTraffic) MissionLinks::Call(Config::MyQuality, "SetITS", false);
+  if (ManageQuality* quality = Config::MyQuality.get()) {
+    if (m->HideGrass) quality->SetGrass(true);
+    if (m->HideTraffic) quality->SetITS(false);
+  }
 
-  VehiclePhysics* vehicle = ControlledVehicle();
+  VehiclePhysics* vehicle = ControlManager::ControlledVehicle();
   DestroyDetachedVehicles(vehicle);
 
   if (ManageMission* flow = Config::myMissionManager.get()) flow->LaunchLoadingMission();
@@ -216,6 +240,15 @@ void AirplaneMaps::Reflect() {
       .Field("sStarOn", &AirplaneMaps::sStarOn)
       .Field("sStarOff", &AirplaneMaps::sStarOff)
       .Field("AllMissionMapUI", &AirplaneMaps::AllMissionMapUI)
+      .Field("audioOK", &AirplaneMaps::audioOK)
+      .Field("audioKO", &AirplaneMaps::audioKO)
+      .Field("audioLink", &AirplaneMaps::audioLink)
+      .Field("audioHit", &AirplaneMaps::audioHit)
+      .Field("audioHitWood", &AirplaneMaps::audioHitWood)
+      .Field("audioSea", &AirplaneMaps::audioSea)
+      .Field("audioOn", &AirplaneMaps::audioOn)
+      .Field("audioOff", &AirplaneMaps::audioOff)
+      .Field("audioCameraSlow", &AirplaneMaps::audioCameraSlow)
       .Method("ResetMap", &AirplaneMaps::ResetMap)
       .Method("ActiveAllMissionSpawner", &AirplaneMaps::ActiveAllMissionSpawner)
       .Method("SetWaterTrigger", &AirplaneMaps::SetWaterTrigger)

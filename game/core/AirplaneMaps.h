@@ -13,6 +13,7 @@
 #include "game/core/Config.h"
 
 namespace ke {
+class AudioSource;
 class BoxCollider;
 class Transform;
 }  // namespace ke
@@ -48,6 +49,9 @@ class AirplaneMaps : public ke::Component {
   float FreeflightVehicleDistance = 0.0f;
   float VehicleDistanceSinceGetIn = 0.0f;
   bool isChooseMission = false;
+  // The impact-sound and debris manager below this object (class
+  // "DestroyedObjectManager", waiting to be written); found at creation.
+  ke::Ref<ke::Component> myDestroyedObject;
 
   // Developer start-up settings, read only while Config::DEBUG is on.
   ke::Ref<MissionOne> DEBUGMission;
@@ -79,6 +83,11 @@ class AirplaneMaps : public ke::Component {
   std::string sStarOn = "sStarOn";
   std::string sStarOff = "sStarOff";
   ke::Ref<ke::GameObject> AllMissionMapUI;
+  // Shared sounds the missions, vehicles and camera play: success, failure
+  // (also the refused gear), link, hit, hit on wood, sea, switch on and off,
+  // the slow-motion camera.
+  ke::Ref<ke::AudioSource> audioOK, audioKO, audioLink, audioHit, audioHitWood, audioSea, audioOn, audioOff,
+      audioCameraSlow;
 
   void Awake() override;
   void Start() override;

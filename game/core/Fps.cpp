@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/Config.h"
 #include "game/core/ManageQuality.h"
-#include "game/core/MissionLinks.h"
+#include "game/ui/ManageDialog.h"
 
 namespace kv {
 
@@ -55,14 +55,14 @@ void Fps::Update() {
 
 void Fps::ShowCheckFpsDialog() {
   Config::Step = 33;
-  MissionLinks::Call(Config::MyManageDialog, "showPauseLowFps", true);
+  if (ManageDialog* dialogs = Config::MyManageDialog.get()) dialogs->showPauseLowFps(true);
   ke::AudioListener::pause = true;
   ke::Time::timeScale = 0.0f;
 }
 
 void Fps::HideCheckFpsDialog() {
   Config::Step = 5;
-  MissionLinks::Call(Config::MyManageDialog, "showPauseLowFps", false);
+  if (ManageDialog* dialogs = Config::MyManageDialog.get()) dialogs->showPauseLowFps(false);
   if (!Config::muteAll) ke::AudioListener::pause = false;
   ke::Time::timeScale = 1.0f;
 }

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/Transform.h"
 #include "engine/storage/Prefs.h"
+#include "engine/time/Time.h"
 #include "game/core/AirplaneMaps.h"
 #include "game/core/Config.h"
 #include "game/core/MissionLinks.h"
@@ -15,7 +17,12 @@
 #include "game/core/Utils.h"
 #include "game/missions/OnePoliceMission.h"
 #include "game/missions/PoliceMissionManager.h"
+#include "game/player/CameraMove.h"
 #include "game/player/Character.h"
+#include "game/player/ControlManager.h"
+#include "game/ui/LoadingMissionGui.h"
+#include "game/ui/ManageDialog.h"
+#include "game/services/FirebaseAnalyticsManager.h"
 #include "game/vehicles/SpawnOne.h"
 #include "game/vehicles/VehiclePhysics.h"
 
@@ -43,7 +50,9 @@ void ManageMission::OnDestroy() {
 
 bool ManageMission::OfficerIsGone() {
   if (!Config::MyCharacterGO) return true;
-  return MissionLinks::OfficerDead && MissionLinks::OfficerDead();
+  // At death the ragdoll removes the officer's component, so a missing one counts as dead.
+  Character* officer = Config::MyCharacter.get();
+  return !officer || officer->Status == Character::StatusEnum::Dead;
 }
 
 ke::Transform* ManageMission::ChooseRespawnPlace(bool retryMission, bool init, bool nextMission) {
@@ -69,9 +78,9 @@ ke::Transform* ManageMission::ChooseRespawnPlace(bool retryMission, bool init, b
         break;
       }
     }
-    return FindClosestMissionFromPos(MissionLinks::CameraPosition());
+    return FindClosestMissionFromPos(CameraMove::Position());
   }
-  return FindClosestSpawnFromPos(MissionLinks::CameraPosition());
+  return FindClosestSpawnFromPos(CameraMove::Position());
 }
 
 void ManageMission::Respawn(bool retryMission, bool init, bool nextMission) {
@@ -101,8 +110,10 @@ void ManageMission::Respawn(bool retryMission, bool init, bool nextMission) {
     maps->DestroyDetachedVehicles(nullptr);
     maps->ResetMap();
   }
-  if (MissionLinks::ClearControlledVehicles) MissionLinks::ClearControlledVehicles();
-  if (MissionLinks::ChangeControl) MissionLinks::ChangeControl(Config::PlayerControlEnum::Character, true, nullptr);
+  if (ControlManager* control = Config::MyControl.get()) {
+    control->ClearControlledVehicles();
+    control->ChangeControl(Config::PlayerControlEnum::Character, true, nullptr);
+  }
 }
 
 ke::Transform* ManageMission::FindClosestSpawnFromPos(const glm::vec3& position) {
@@ -147,8 +158,9 @@ ke::Transform* ManageMission::FindClosestMissionFromPos(const glm::vec3& positio
 void ManageMission::LaunchLoadingMission() {
   Config::Step = 8;
   Config::MissionStep = 3;
-  if (MissionLinks::ShowLoadingMission) MissionLinks::ShowLoadingMission();
-  MissionLinks::Call(Config::MyControl, "ResetPlayerInput");
+  ManageDialog* dialogs = Config::MyManageDialog.get();
+  if (LoadingMissionGui* briefing = dialogs ? dialogs->myLoadingGui.get() : nullptr) briefing->showLoadingMission(true);
+  if (ControlManager* control = Config::MyControl.get()) control->ResetPlayerInput();
 }
 
 void ManageMission::BeginMission() {
@@ -156,9 +168,9 @@ void ManageMission::BeginMission() {
   if (maps) maps->isChooseMission = false;
   Config::Step = 5;
   Config::MissionStep = 1;
-  MissionLinks::Call(Config::MyManageDialog, "GetInOutCarUI", false);
+  if (ManageDialog* dialogs = Config::MyManageDialog.get()) dialogs->GetInOutCarUI(0);
   if (maps) maps->LaunchMissionAfterLoading();
-  MissionLinks::Call(Config::MyControl, "ResetPlayerInputAfterLoadingMission");
+  if (ControlManager* control = Config::MyControl.get()) control->ResetPlayerInputAfterLoadingMission();
 }
 
 void ManageMission::BeginFreeflight() {
@@ -167,38 +179,74 @@ void ManageMission::BeginFreeflight() {
 }
 
 void ManageMission::ResetInputAfterResult() {
+  ControlManager* control = Config::MyControl.get();
+  if (!control) return;
   PoliceMissionManager* police = Config::MyMissionPolice.get();
   if (police && police->CurrentMission && Config::PlayerControl == Config::PlayerControlEnum::Helicopter) {
-    MissionLinks::Call(Config::MyControl, "SoftResetPlayerInput");
+    control->SoftResetPlayerInput();
   } else {
-    MissionLinks::Call(Config::MyControl, "ResetPlayerInput");
+    control->ResetPlayerInput();
   }
 }
+
+namespace {
+
+// The lost reason as a plain line: the screen's colour tags dropped.
+std::string PlainReason(std::string text) {
+  for (size_t open = text.find('<'); open != std::string::npos; open = text.find('<', open)) {
+    const size_t close = text.find('>', open);
+    if (close == std::string::npos) break;
+    text.erase(open, close - open + 1);
+  }
+  return text;
+}
+
+}  // namespace
 
 void ManageMission::WinMission() {
   // A win reported after the loss was shown (a delayed "ShowWin" or a police
   // call's success) must not open the win screen over the lost screen.
   if (Config::Step == 6) return;
+  ke::Log::Info(Config::MissionStep == 1 ? "mission won" : "ride won");
   Config::Step = 9;
   Config::MissionStep = 2;
   AirplaneMaps* maps = Config::MyAirplaneMaps.get();
   PoliceMissionManager* police = Config::MyMissionPolice.get();
   if (MissionLinks::ShowWin)
     MissionLinks::ShowWin(maps ? maps->CurrentMission.get() : nullptr, police ? police->CurrentMission.get() : nullptr);
+  ReportResult("Won", maps, police, true);
   ResetInputAfterResult();
+}
+
+// The result event the win and lost screens send; sent here, where the
+// result is decided, until those screens are built.
+void ManageMission::ReportResult(const char* category, AirplaneMaps* maps, PoliceMissionManager* police, bool running) {
+  std::string label = "Freeflight crash";
+  if (running && maps && maps->CurrentMission)
+    label = "Mission " + std::to_string(maps->CurrentMission->Id);
+  else if (running && police && police->CurrentMission)
+    label = "MissionPhone " + std::to_string(police->CurrentMission->Id);
+  else if (running)
+    return;  // a result with no record to name
+  FirebaseAnalyticsManager::LogEvent(category, label, ke::Time::realtimeSinceStartup);
 }
 
 void ManageMission::LostMission() {
   // A won mission cannot be lost afterwards, and a second failure is ignored.
   if (Config::Step == 9 || Config::Step == 6) return;
   const int m = Config::MissionStep;
-  Config::Step = 6;
-  Config::MissionStep = 2;
   AirplaneMaps* maps = Config::MyAirplaneMaps.get();
   PoliceMissionManager* police = Config::MyMissionPolice.get();
+  // Every end of a ride says why in the log, screen or no screen.
+  std::string why = maps ? PlainReason(maps->LostExplication) : std::string();
+  if (why.empty()) why = police && police->CurrentMission ? "the police call failed" : "no reason recorded";
+  ke::Log::Info(std::string(m == 1 ? "mission lost: " : "ride lost: ") + why);
+  Config::Step = 6;
+  Config::MissionStep = 2;
   if (MissionLinks::ShowLost)
     MissionLinks::ShowLost(maps ? maps->CurrentMission.get() : nullptr,
                            police ? police->CurrentMission.get() : nullptr, m == 1);
+  ReportResult("Failed", maps, police, m == 1);
   ResetInputAfterResult();
   if (police && police->CurrentMission) police->EndMission();
 }
@@ -221,15 +269,16 @@ void ManageMission::Continue() {
   }
   if (maps && maps->MissionStayInCar) {
     maps->MissionStayInCar = false;
-    VehiclePhysics* v = MissionLinks::ControlledVehicle ? MissionLinks::ControlledVehicle() : nullptr;
-    if (v) v->StartAll();
+    if (VehiclePhysics* v = ControlManager::ControlledVehicle()) v->StartAll();
   } else {
     Invoke("GetOutCar", 1.0f);
   }
   if (maps) maps->ResetMap();
 }
 
-void ManageMission::GetOutCar() { MissionLinks::Call(Config::MyManageDialog, "OnClickGetOutCar"); }
+void ManageMission::GetOutCar() {
+  if (ManageDialog* dialogs = Config::MyManageDialog.get()) dialogs->OnClickGetOutCar();
+}
 
 void ManageMission::Reflect() {
   ke::Registry::Class<ManageMission, ke::Component>("ManageMission")

@@ -13,6 +13,9 @@ class Transform;
 
 namespace kv {
 
+class AirplaneMaps;
+class PoliceMissionManager;
+
 class ManageMission : public ke::Component {
  public:
   static constexpr int kOfficerCount = 8;
@@ -40,6 +43,7 @@ class ManageMission : public ke::Component {
  private:
   ke::Transform* ChooseRespawnPlace(bool retryMission, bool init, bool nextMission);
   void ResetInputAfterResult();
+  static void ReportResult(const char* category, AirplaneMaps* maps, PoliceMissionManager* police, bool running);
   static bool OfficerIsGone();
 };
 

@@ -57,19 +57,13 @@ void ManageQuality::Reflect() {
 
 void ManageQuality::Awake() {
   Config::MyQuality = this;
-  ke::Ref<ManageQuality> self = this;
-  ControlManager::SetFTSParameters = [self](int cars, float maxDistance, float offset) {
-    if (self) self->SetFTSParameters(cars, maxDistance, offset);
-  };
   FirstLaunchTest();
   SetTriples();
   if (ke::Terrain* t = mainTerrain.get()) nbTrees = t->treeInstanceCount;
 }
 
 void ManageQuality::OnDestroy() {
-  if (Config::MyQuality.get() != this) return;
-  Config::MyQuality = nullptr;
-  ControlManager::SetFTSParameters = nullptr;
+  if (Config::MyQuality.get() == this) Config::MyQuality = nullptr;
 }
 
 void ManageQuality::FirstLaunchTest() {
@@ -213,10 +207,19 @@ void ManageQuality::ChangeResolution(int TargetRes) {
   if (CanvasManagerSize* canvas = ke::FindObjectOfType<CanvasManagerSize>()) canvas->StartCoroutine(canvas->Refresh());
 }
 
-void ManageQuality::SetFTSParameters(int cars, float maxDistance, float offset) {
-  FTSnbCar = cars;
-  FTSmaxDistance = maxDistance;
-  FTSoffset = offset;
+ManageQuality::Traffic ManageQuality::TrafficFor(Config::PlayerControlEnum kind) {
+  using PC = Config::PlayerControlEnum;
+  if (kind == PC::Airplane || kind == PC::Helicopter) return {16, 350.0f, 40.0f};
+  return {10, 170.0f, 20.0f};
+}
+
+void ManageQuality::SetFTSParameters(Config::PlayerControlEnum control) {
+  if (control != Config::PlayerControlEnum::None) {
+    const Traffic t = TrafficFor(control);
+    FTSnbCar = t.cars;
+    FTSmaxDistance = t.maxDistance;
+    FTSoffset = t.offset;
+  }
   FTSdistImposter = Utils::QualityToV3(FTSdistImposter_C);
 }
 

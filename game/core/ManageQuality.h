@@ -44,9 +44,15 @@ class ManageQuality : public ke::Component {
   void SetCameraCullingExtra(float v);
   // Caps the screen height at TargetRes, keeping the aspect ratio.
   void ChangeResolution(int TargetRes);
-  // Road-traffic amount, reach and lateral offset for the controlled kind
-  // (as ControlManager picks them); the close range is the level's.
-  void SetFTSParameters(int cars, float maxDistance, float offset);
+  // Road-traffic amount, reach and lateral offset for the controlled kind;
+  // for None the three stay. The close range is the level's in every case.
+  void SetFTSParameters(Config::PlayerControlEnum control);
+  struct Traffic {
+    int cars;
+    float maxDistance;
+    float offset;
+  };
+  static Traffic TrafficFor(Config::PlayerControlEnum kind);
 
   int nbTrees = 0;
   ke::Ref<ke::Terrain> mainTerrain;

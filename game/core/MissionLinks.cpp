@@ -1,43 +1,41 @@
 #include "game/core/MissionLinks.h"
 
+#include "engine/core/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Transform.h"
 
 namespace kv {
 
 void MissionLinks::ResetForTests() {
-  ChangeControl = nullptr;
-  ControlledVehicle = nullptr;
-  ClearControlledVehicles = nullptr;
   ShowWin = nullptr;
   ShowLost = nullptr;
-  ShowLoadingMission = nullptr;
   ResetParaglider = nullptr;
-  OfficerDead = nullptr;
   MapRatio = nullptr;
-  CameraTarget = nullptr;
 }
 
-glm::vec3 MissionLinks::CameraPosition() {
-  const auto& life = Config::MyCamera.lifeRecord();
-  auto* cam = life && life->ptr ? dynamic_cast<ke::Component*>(life->ptr) : nullptr;
-  return cam && cam->transform ? cam->transform->position() : glm::vec3(0.0f);
-}
-
-bool MissionLinks::CallOn(ke::Object* target, const std::string& method, const ke::MethodArg& arg) {
-  auto* c = target ? dynamic_cast<ke::Component*>(target) : nullptr;
-  if (!c || !c->classInfo()) return false;
-  const ke::MethodInfo* m = c->classInfo()->FindMethod(method);
-  if (!m || !m->call) return false;
-  m->call(c, arg);
+bool MissionLinks::CallOn(ke::Component* target, const std::string& method, const ke::MethodArg& arg) {
+  if (!target || !target->classInfo()) return false;
+  const ke::MethodInfo* m = target->classInfo()->FindMethod(method);
+  if (!m || !m->call) {
+    ke::Log::Error("call by name failed", "no method " + target->classInfo()->name + "." + method + " on \"" +
+                                              (target->gameObject ? target->gameObject->name : std::string()) + "\"");
+    return false;
+  }
+  m->call(target, arg);
   return true;
 }
 
 bool MissionLinks::CallComponent(ke::GameObject* go, const std::string& className, const std::string& method,
                                  const ke::MethodArg& arg) {
-  if (!go) return false;
-  return CallOn(go->GetComponent(className), method, arg);
+  ke::Component* c = go ? go->GetComponent(className) : nullptr;
+  if (!c) {
+    // A class still to be written has no receiver yet: nothing to call.
+    if (ke::Registry::Find(className))
+      ke::Log::Error("call by name failed", "no " + className + " for " + className + "." + method + " on " +
+                                                (go ? "\"" + go->name + "\"" : std::string("a missing object")));
+    return false;
+  }
+  return CallOn(c, method, arg);
 }
 
 }  // namespace kv

@@ -8,8 +8,8 @@
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Transform.h"
 #include "game/core/AirplaneMaps.h"
-#include "game/core/MissionLinks.h"
 #include "game/core/MissionMapUI.h"
+#include "game/player/CameraMove.h"
 #include "game/vehicles/SpawnOne.h"
 
 namespace kv {
@@ -55,7 +55,7 @@ void MissionOne::Update() {
 }
 
 void MissionOne::RefreshDistance() {
-  RealtimeDistance = glm::length(MissionLinks::CameraTargetPosition() - transform->position());
+  RealtimeDistance = glm::length(CameraMove::TargetPosition() - transform->position());
   if (ke::TextMesh* t = DistanceUI.get()) t->text = DistanceText(RealtimeDistance);
 }
 

@@ -4,9 +4,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Transform.h"
-#include "game/core/MissionLinks.h"
 #include "game/core/MissionMapUI.h"
 #include "game/core/MissionOne.h"
+#include "game/player/CameraMove.h"
 
 namespace kv {
 
@@ -21,7 +21,7 @@ void MissionOneUI::Start() {
 
 void MissionOneUI::Update() {
   if (ReplicStep != 1) return;
-  RealtimeDistance = glm::length(MissionLinks::CameraTargetPosition() - transform->position());
+  RealtimeDistance = glm::length(CameraMove::TargetPosition() - transform->position());
   if (ke::TextMesh* t = DistanceUI.get()) t->text = MissionOne::DistanceText(RealtimeDistance);
 }
 

@@ -66,6 +66,7 @@ class Utils {
   static std::string FormatSeconds(float elapsed, int sizeMs = 0);
   // Thousands grouped by a blank: 1234567 gives "1 234 567".
   static std::string FormatSpaceNumber(int64_t n);
+  static std::string FormatSpaceNumber(int n) { return FormatSpaceNumber(int64_t(n)); }
   // Rounds half to even first; non-finite input reads as 0, values beyond
   // the 64-bit range are held at its ends.
   static std::string FormatSpaceNumber(double n);

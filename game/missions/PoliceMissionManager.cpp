@@ -8,11 +8,12 @@
 #include "game/core/AirplaneMaps.h"
 #include "game/core/Config.h"
 #include "game/core/ManageMission.h"
-#include "game/core/MissionLinks.h"
 #include "game/missions/ArrestationMain.h"
 #include "game/missions/GoaMain.h"
 #include "game/missions/OnePoliceMission.h"
+#include "game/player/CameraMove.h"
 #include "game/services/FirebaseAnalyticsManager.h"
+#include "game/ui/ManageDialog.h"
 
 namespace kv {
 
@@ -66,6 +67,7 @@ void PoliceMissionManager::LaunchMission(OnePoliceMission* mission) {
   if (PreLaunchMission()) {
     MissionNoFound = false;
     TimeToAccept = kTimeToAccept;
+    if (ManageDialog* dialogs = Config::MyManageDialog.get()) dialogs->MissionPoliceStart();
   } else {
     MissionNoFound = true;
     TimeToCloseNotFound = kTimeToCloseNotFound;
@@ -79,7 +81,7 @@ bool PoliceMissionManager::PreLaunchMission() {
   if (!m) return false;
   if (m->Type == Config::PoliceMissionType::GoA) {
     if (GoaMain* goa = myGoAMission.get()) goa->currentMission = m;
-    glm::vec3 cam = MissionLinks::CameraPosition();
+    const glm::vec3 cam = CameraMove::Position();
     ke::GameObject* best = nullptr;
     float bestDist = 0.0f;
     for (auto& spawn : m->AllSpawn) {
@@ -143,6 +145,10 @@ void PoliceMissionManager::EndMission() {
   TimeToAccept = 0.0f;
   TimeToCloseNotFound = 0.0f;
   Config::MissionStep = 0;
+  if (ManageDialog* dialogs = Config::MyManageDialog.get()) {
+    dialogs->MissionPoliceEnd();
+    dialogs->currentStatusInterrractCar = -1;
+  }
 }
 
 void PoliceMissionManager::MissionOK() {

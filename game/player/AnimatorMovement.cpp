@@ -16,8 +16,7 @@ void AnimatorMovement::Reflect() {
       .Field("physicsRigidbody", &AnimatorMovement::physicsRigidbody)
       .Field("physicsTransform", &AnimatorMovement::physicsTransform)
       .Field("animator", &AnimatorMovement::animator)
-      .Method("SetPositionRotation", &AnimatorMovement::SetPositionRotation)
-      .Method("OnAnimatorMove", &AnimatorMovement::OnAnimatorMove);
+      .Method("SetPositionRotation", &AnimatorMovement::SetPositionRotation);
 }
 
 void AnimatorMovement::Awake() { animator = GetComponent<ke::Animator>(); }

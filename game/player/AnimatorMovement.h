@@ -22,7 +22,7 @@ class AnimatorMovement : public ke::Component {
   // model where the body is. Called from the officer's physics step.
   void SetPositionRotation();
   // The animator's root-motion hook.
-  void OnAnimatorMove();
+  void OnAnimatorMove() override;
 
   ke::Ref<Character> character;
   ke::Ref<ke::Rigidbody> physicsRigidbody;  // kept for the ragdoll; not read here

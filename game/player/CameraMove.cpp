@@ -13,7 +13,9 @@
 #include "engine/reflect/Registry.h"
 #include "engine/time/Time.h"
 #include "game/core/CosSinFast.h"
-#include "game/core/MissionLinks.h"
+#include "game/player/Character.h"
+#include "game/player/ControlManager.h"
+#include "game/vehicles/AircraftPhysics.h"
 #include "game/vehicles/VehiclePhysics.h"
 
 namespace kv {
@@ -162,7 +164,7 @@ void CameraMove::ChangeFocusCam(Config::PlayerControlEnum controler, bool init) 
   isShaking = false;
   rotateView = glm::vec3(0.0f);
   // The controlled vehicle: ControlManager.MyVehicle (for a car, its MyCar).
-  VehiclePhysics* v = MissionLinks::ControlledVehicle ? MissionLinks::ControlledVehicle() : nullptr;
+  VehiclePhysics* v = ControlManager::ControlledVehicle();
   switch (controler) {
     case PC::Airplane:
     case PC::Helicopter:
@@ -222,6 +224,18 @@ void CameraMove::SetAngleAndUp(float dist, float angle, float up) {
   goalVectorUP = up;
 }
 
+glm::vec3 CameraMove::Position() {
+  CameraMove* cam = Config::MyCamera.get();
+  return cam ? cam->transform->position() : glm::vec3(0.0f);
+}
+
+glm::vec3 CameraMove::TargetPosition() {
+  CameraMove* cam = Config::MyCamera.get();
+  if (!cam) return glm::vec3(0.0f);
+  ke::Transform* t = cam->target.get();
+  return t ? t->position() : cam->transform->position();
+}
+
 void CameraMove::ChangeCameraAngle(float angle) { goalBackwardUp = Elev(angle); }
 
 void CameraMove::ChangeCameraCharacterPos(int pos) {
@@ -236,7 +250,10 @@ void CameraMove::ChangeCameraCharacterPos(int pos) {
     SetNearClip(1.4f);
   } else if (pos == 2) {
     goalDistance = 6.0f;
-    goalVectorUP = 0.8f * (ParagliderPivotHeight ? ParagliderPivotHeight() : CHAR_VectorUP / 0.8f);
+    // The officer's paraglider pivot sets the look height; without one, the walking height.
+    Character* officer = Config::MyCharacter.get();
+    ke::Transform* pivot = officer ? officer->ParagliderPivot.get() : nullptr;
+    goalVectorUP = pivot ? 0.8f * pivot->localPosition().y : CHAR_VectorUP;
     goalBackwardUp = Elev(CHAR_AngleDefault);
     minAngle = glm::vec2(-50.0f, 50.0f);
     isShaking = true;
@@ -304,7 +321,8 @@ void CameraMove::ChaseStep(float dt) {
     case PC::Boat:
       angleTargetOnGround += (h - angleTargetOnGround) * Clamp01(2.0f * dt);
       if (kind == PC::Airplane) {
-        const float pitch = AirplanePitchInput ? std::fabs(AirplanePitchInput()) : 0.0f;
+        auto* airplane = dynamic_cast<AircraftPhysics*>(ControlManager::ControlledVehicle());
+        const float pitch = airplane ? std::fabs(airplane->Pitch) : 0.0f;
         currentDist += (pitch * goalDistance * 0.3f - currentDist) * Clamp01(0.3f * dt);
       }
       break;
@@ -315,13 +333,16 @@ void CameraMove::ChaseStep(float dt) {
   direction = currentRotation * (glm::angleAxis(angleTargetOnGround / kDeg, glm::vec3(1, 0, 0)) * backwardUp);
   normalCam = targetPosition + direction * (distance + currentDist);
 
-  if (isPlayerTransition <= 0.0f && kind != PC::Airplane && kind != PC::Character) {
+  // On foot no vehicle is the officer's own: a parked one's body stops the
+  // camera like a wall, so walking past or into one never puts the camera
+  // inside it. In a vehicle its own layer is passed through.
+  if (isPlayerTransition <= 0.0f && kind != PC::Airplane) {
     ke::RaycastHit h2;
     if (ke::Physics::SphereCast(targetPosition, kCastRadius, direction, h2, goalDistance, layerMask,
                                 ke::QueryTriggerInteraction::Ignore)) {
       hit = h2;
       const int layer = h2.collider && h2.collider->gameObject ? h2.collider->gameObject->layer : -1;
-      if (layer != kVehicleLayer) {
+      if (layer != kVehicleLayer || kind == PC::Character) {
         distance = h2.distance;
         normalCam = targetPosition + direction * distance;
       }

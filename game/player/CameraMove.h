@@ -40,10 +40,10 @@ class CameraMove : public ke::Component {
   static constexpr int kVehicleLayer = 8;
   static constexpr float kCastRadius = 0.35f;
 
-  // The controlled airplane's pitch input, -1..1 (the camera pulls back with it).
-  static inline std::function<float()> AirplanePitchInput;
-  // Local height of the officer's paraglider pivot.
-  static inline std::function<float()> ParagliderPivotHeight;
+  // Where the scene's game camera is, and the position of what it follows
+  // (its own position while it follows nothing); the origin without a camera.
+  static glm::vec3 Position();
+  static glm::vec3 TargetPosition();
 
   // Beyond this distance from the origin along x or z the run is lost.
   static constexpr float kWorldLimit = 10000.0f;

@@ -13,10 +13,10 @@
 #include "engine/time/Time.h"
 #include "game/core/AirplaneMaps.h"
 #include "game/core/ManageMission.h"
-#include "game/core/MissionLinks.h"
 #include "game/core/Utils.h"
 #include "game/player/CameraMove.h"
 #include "game/player/Character.h"
+#include "game/player/ControlManager.h"
 #include "game/vehicles/VehiclePhysics.h"
 
 namespace kv {
@@ -29,7 +29,7 @@ constexpr float kWideFieldOfView = 80.0f;
 constexpr float kDefaultFieldOfView = 60.0f;
 constexpr float kViewpointGlide = 1.5f;
 
-VehiclePhysics* Controlled() { return MissionLinks::ControlledVehicle ? MissionLinks::ControlledVehicle() : nullptr; }
+VehiclePhysics* Controlled() { return ControlManager::ControlledVehicle(); }
 
 }  // namespace
 

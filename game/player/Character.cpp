@@ -21,6 +21,7 @@
 #include "game/player/CharacterInteraction.h"
 #include "game/player/ControlManager.h"
 #include "game/player/ControlSettings.h"
+#include "game/ui/ManageDialog.h"
 
 namespace kv {
 
@@ -106,7 +107,6 @@ void Character::Reflect() {
 }
 
 void Character::ResetHooksForTests() {
-  GetInPanelStatus = nullptr;
   OpenGlider = nullptr;
   HelicopterJumpDontCrash = nullptr;
 }
@@ -123,13 +123,6 @@ void Character::Awake() {
   Transform* root = transform->parent() ? transform->parent() : transform;
   Config::MyCharacterGO = root->gameObject;
   originalParent = root;
-  // The mission flow asks whether the officer is gone; at death the ragdoll
-  // removes this component, so a missing officer component counts as dead.
-  if (!MissionLinks::OfficerDead)
-    MissionLinks::OfficerDead = [] {
-      Character* c = Config::MyCharacter.get();
-      return !c || c->Status == StatusEnum::Dead;
-    };
 
   body = GetComponent<ke::Rigidbody>();
   interaction = GetComponent<CharacterInteraction>();
@@ -349,7 +342,7 @@ void Character::ShowCharButtons(bool paraglider, bool jump) {
 }
 
 bool Character::GetInButtonShown() const {
-  if (GetInPanelStatus) return GetInPanelStatus() == 1;
+  if (ManageDialog* dialogs = Config::MyManageDialog.get()) return dialogs->currentStatusInterrractCar == 1;
   // Without the panel, what the seat interaction last asked it to show.
   CharacterInteraction* seat = interaction.get();
   return seat && seat->panelStatus == 1;
@@ -380,6 +373,7 @@ void Character::Trigger(const char* name) {
   if (ke::Animator* a = animator.get()) a->SetTrigger(name);
 }
 
-void Character::JumpSound(const char* method) { MissionLinks::Call(m_jumpAudio, method); }
+// Waits for JumpAudio: found by class name below the officer until it is written.
+void Character::JumpSound(const char* method) { MissionLinks::CallOn(m_jumpAudio.get(), method); }
 
 }  // namespace kv

@@ -85,12 +85,11 @@ class Character : public ke::Component {
   void RestoreColission();
   void FailedWater();
 
-  // Hooks installed by their owners.
-  // ManageDialog.currentStatusInterrractCar (1: the get-in button shows).
-  static inline std::function<int()> GetInPanelStatus;
-  // ParagliderManager.OpenGlider.
+  // Hooks for classes still to come, installed by their owners.
+  // Waits for ParagliderManager: OpenGlider.
   static inline std::function<void(bool)> OpenGlider;
-  // The controlled helicopter's JumpDontCrash (a jump-out without the upward kick).
+  // Waits for HelicopterPhysics: the controlled helicopter's JumpDontCrash
+  // (a jump-out without the upward kick).
   static inline std::function<bool()> HelicopterJumpDontCrash;
   static void ResetHooksForTests();
 

@@ -10,7 +10,6 @@
 #include "engine/reflect/Registry.h"
 #include "engine/scene/Transform.h"
 #include "game/core/Config.h"
-#include "game/core/MissionLinks.h"
 #include "game/core/MissionOne.h"
 #include "game/player/Character.h"
 #include "game/player/InteractionBasejump.h"
@@ -18,6 +17,7 @@
 #include "game/player/InteractiveObject.h"
 #include "game/player/InterractiveCheck.h"
 #include "game/player/InterractiveStart.h"
+#include "game/ui/ManageDialog.h"
 #include "game/vehicles/VehiclePhysics.h"
 
 namespace kv {
@@ -89,7 +89,9 @@ InteractiveObject* CharacterInteraction::FindClosestInteractiveObject() {
   return best;
 }
 
-void CharacterInteraction::RefreshPanel() { MissionLinks::Call(Config::MyManageDialog, "GetInCarRefreshUI"); }
+void CharacterInteraction::RefreshPanel() {
+  if (ManageDialog* dialogs = Config::MyManageDialog.get()) dialogs->GetInCarRefreshUI();
+}
 
 void CharacterInteraction::OnTriggerEnter(ke::Collider* other) {
   if (!other || !other->gameObject || !other->gameObject->CompareTag(kInteractiveTag)) return;
@@ -175,7 +177,7 @@ void CharacterInteraction::Update() {
     panelStatus = 2;
   else
     panelStatus = 0;
-  MissionLinks::Call(Config::MyManageDialog, "GetInOutCarUI", panelStatus);
+  if (ManageDialog* dialogs = Config::MyManageDialog.get()) dialogs->GetInOutCarUI(panelStatus);
 }
 
 void CharacterInteraction::ResetInterraction() { availableInteractiveObjects.clear(); }

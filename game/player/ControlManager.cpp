@@ -7,8 +7,9 @@
 #include "engine/reflect/Registry.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Transform.h"
-#include "game/core/MissionLinks.h"
+#include "game/core/Fps.h"
 #include "game/core/MissionOne.h"
+#include "game/player/CarUIPatron.h"
 #include "game/player/Character.h"
 #include "game/player/CtrlCenterPad.h"
 #include "game/player/CtrlPadCarX.h"
@@ -19,6 +20,8 @@
 #include "game/player/CtrlThrottleXY.h"
 #include "game/player/InputClavier.h"
 #include "game/player/InputGyro.h"
+#include "game/ui/LoadingMissionGui.h"
+#include "game/ui/ManageDialog.h"
 #include "game/vehicles/SpawnOne.h"
 #include "game/vehicles/VehicleOne.h"
 #include "game/vehicles/VehiclePhysics.h"
@@ -32,21 +35,6 @@ namespace {
 void Show(const ke::Ref<ke::GameObject>& go, bool on) {
   if (go) go->SetActive(on);
 }
-// The first component of that class in any loaded scene, inactive objects
-// included (the briefing's panel is still hidden during its first 0.8 s).
-ke::Component* FindByClass(const std::string& className) {
-  ke::Component* found = nullptr;
-  ke::Engine::Get().ForEachScene([&](ke::Scene& s) {
-    if (found) return;
-    for (ke::GameObject* go : s.AllObjects(true))
-      if (ke::Component* c = go->GetComponent(className)) {
-        found = c;
-        return;
-      }
-  });
-  return found;
-}
-
 template <class W>
 void ShowWidget(const ke::Ref<W>& w, bool on) {
   if (w && w->gameObject) w->gameObject->SetActive(on);
@@ -56,29 +44,24 @@ void ShowWidget(const ke::Ref<W>& w, bool on) {
 
 void ControlManager::Awake() {
   Config::MyControl = this;
-  // The map controller and the mission flow reach control switching through these.
-  ke::Ref<ControlManager> self = this;
-  MissionLinks::ChangeControl = [self](PC kind, bool init, VehiclePhysics* vehicle) {
-    if (self) self->ChangeControl(kind, init, vehicle);
-  };
-  MissionLinks::ControlledVehicle = [self]() -> VehiclePhysics* { return self ? self->MyVehicle.get() : nullptr; };
-  MissionLinks::ClearControlledVehicles = [self]() {
-    if (!self) return;
-    self->MyAircraft = nullptr;
-    self->MyCar = nullptr;
-    self->MyHeli = nullptr;
-    self->MyVehicle = nullptr;
-  };
   Config::PauseBecauseInterstitial = false;
   if (!Config::muteAll) ke::AudioListener::pause = false;
 }
 
 void ControlManager::OnDestroy() {
-  if (Config::MyControl.get() != this) return;
-  Config::MyControl = nullptr;
-  MissionLinks::ChangeControl = nullptr;
-  MissionLinks::ControlledVehicle = nullptr;
-  MissionLinks::ClearControlledVehicles = nullptr;
+  if (Config::MyControl.get() == this) Config::MyControl = nullptr;
+}
+
+VehiclePhysics* ControlManager::ControlledVehicle() {
+  ControlManager* hub = Config::MyControl.get();
+  return hub ? hub->MyVehicle.get() : nullptr;
+}
+
+void ControlManager::ClearControlledVehicles() {
+  MyAircraft = nullptr;
+  MyCar = nullptr;
+  MyHeli = nullptr;
+  MyVehicle = nullptr;
 }
 
 void ControlManager::Start() {
@@ -94,25 +77,27 @@ void ControlManager::Update() {
 }
 
 void ControlManager::OnBackKey() {
-  const auto& dialogs = Config::MyManageDialog;
+  ManageDialog* dialogs = Config::MyManageDialog.get();
   switch (Config::Step) {
     case 8:
-      MissionLinks::CallOn(FindByClass("LoadingMissionGui"), "onClickAbort");
+      if (LoadingMissionGui* briefing = dialogs ? dialogs->myLoadingGui.get() : nullptr) briefing->onClickAbort();
       break;
-    case 33:
-      MissionLinks::CallComponent(ke::GameObject::Find("Fps"), "Fps", "HideCheckFpsDialog");
+    case 33: {
+      ke::GameObject* watchdog = ke::GameObject::Find("Fps");
+      if (Fps* fps = watchdog ? watchdog->GetComponent<Fps>() : nullptr) fps->HideCheckFpsDialog();
       break;
+    }
     case 4:
-      MissionLinks::Call(dialogs, "OnCickShopBT", false);
+      if (dialogs) dialogs->OnCickShopBT(false);
       break;
     case 44:
-      MissionLinks::Call(dialogs, "OnCickRankBT", false);
+      if (dialogs) dialogs->OnCickRankBT(false);
       break;
     case 12:
-      MissionLinks::Call(dialogs, "HideSelection", false);
+      if (dialogs) dialogs->HideSelection(false);
       break;
     default:
-      MissionLinks::Call(dialogs, "OnCickPauseBT");
+      if (dialogs) dialogs->OnCickPauseBT();
       break;
   }
 }
@@ -121,7 +106,7 @@ void ControlManager::OnApplicationPause(bool paused) {
   const int step = Config::Step;
   const bool overlayStep = step == 3 || step == 4 || step == 33 || step == 44;
   if (paused && !overlayStep && !Config::PauseBecauseInterstitial) {
-    MissionLinks::Call(Config::MyManageDialog, "OnCickPauseBT");
+    if (ManageDialog* dialogs = Config::MyManageDialog.get()) dialogs->OnCickPauseBT();
   } else if (step == 3) {
     // Returning to the pause menu: the system may have resumed the audio.
     ke::AudioListener::pause = true;
@@ -164,7 +149,8 @@ void ControlManager::SetPad() {
 }
 
 void ControlManager::SetLeftMode() {
-  MissionLinks::CallComponent(patronCar.get(), "CarUIPatron", "SetLeftMode", Config::leftHand);
+  if (CarUIPatron* patron = patronCar ? patronCar->GetComponent<CarUIPatron>() : nullptr)
+    patron->SetLeftMode(Config::leftHand);
 }
 
 void ControlManager::SetActionAircraftBT(bool on) {

@@ -29,6 +29,7 @@ class CtrlThrottle;
 class CtrlThrottleXY;
 class InputClavier;
 class SpawnOne;
+class ToolSpeed;
 class VehicleOne;
 class VehiclePhysics;
 
@@ -75,14 +76,14 @@ class ControlManager : public ke::Component {
   ke::Ref<ke::GameObject> myLightsTool;
   ke::Ref<ke::GameObject> myDoor;
   ke::Ref<ke::GameObject> mySeatbelt;
-  ke::Ref<ke::GameObject> myToolspeed;
+  ke::Ref<ToolSpeed> myToolspeed;
   ke::Ref<ke::GameObject> goActionAircraft;
   ke::Ref<ke::GameObject> goActionAircraftBT;
 
   // Helicopter.
   ke::Ref<CtrlThrottleXY> ctrlThrottleHeli;
   ke::Ref<CtrlPadXY> ctrlTurnHeli;
-  ke::Ref<ke::GameObject> myToolspeedHeli;
+  ke::Ref<ToolSpeed> myToolspeedHeli;
   ke::Ref<ke::GameObject> goCameraBTHeli;
   ke::Ref<ke::GameObject> goActionHeli;
   ke::Ref<ke::GameObject> goActionHeliFire;
@@ -129,22 +130,17 @@ class ControlManager : public ke::Component {
   ke::Ref<ke::GameObject> MyParaglider;
   ke::Ref<InputClavier> inClavier;
 
-  // Hooks the quality manager and the vehicle chooser install when they are
-  // created; an empty hook does nothing.
-  // ManageQuality.SetFTSParameters: traffic amount, maximum distance and
-  // offset for the new kind (the close range is the quality level's).
-  static inline std::function<void(int cars, float maxDistance, float offset)> SetFTSParameters;
-  // Reads and clears the chooser's CharacterCannotControl flag (the officer
-  // is walking to a chosen vehicle, so his controls stay hidden).
-  static inline std::function<bool()> TakeCharacterCannotControl;
-  // The traffic settings for a control kind, as passed to SetFTSParameters.
-  struct Traffic {
-    int cars;
-    float maxDistance;
-    float offset;
-  };
-  static Traffic TrafficFor(Config::PlayerControlEnum kind);
+  // The vehicle the scene's control hub has under control, or none (also
+  // none while the scene has no hub).
+  static VehiclePhysics* ControlledVehicle();
+  // Forgets the driven airplane, car and helicopter (the boat stays), so the
+  // next of each kind does not destroy a vehicle already gone with the map.
+  void ClearControlledVehicles();
 
+  // Waits for SelectionUI (the vehicle chooser): reads and clears its
+  // CharacterCannotControl flag (the officer is walking to a chosen vehicle,
+  // so his controls stay hidden). Installed by the chooser; empty: false.
+  static inline std::function<bool()> TakeCharacterCannotControl;
   // Config::PadMode as the controls read it: 0 tilt, 1 buttons, 2 wheel; a
   // stored value outside 0..2 steers with the buttons.
   static int EffectivePadMode();

@@ -2,6 +2,7 @@
 // vehicle kinds, and the class's registration.
 #include "engine/reflect/Registry.h"
 #include "game/core/AirplaneMaps.h"
+#include "game/core/ManageQuality.h"
 #include "game/core/MissionLinks.h"
 #include "game/missions/OnePoliceMission.h"
 #include "game/missions/PoliceMissionManager.h"
@@ -17,6 +18,7 @@
 #include "game/player/CtrlSteerWheel.h"
 #include "game/player/CtrlThrottle.h"
 #include "game/player/CtrlThrottleXY.h"
+#include "game/vehicles/ToolSpeed.h"
 #include "game/player/InputClavier.h"
 #include "game/vehicles/AircraftPhysics.h"
 #include "game/vehicles/VehiclePhysics.h"
@@ -36,7 +38,7 @@ bool PoliceCallRunning() {
   return police && police->CurrentMission;
 }
 
-// The lights instrument mirrors the new vehicle's lights.
+// The lights instrument mirrors the new vehicle's lights (waits for ToolLights).
 void MirrorLights(const ke::Ref<ke::GameObject>& lightsTool) {
   MissionLinks::CallComponent(lightsTool.get(), "ToolLights", "SetCurrentState");
 }
@@ -154,11 +156,6 @@ void ControlManager::Reflect() {
       .Method("OnBackKey", &ControlManager::OnBackKey);
 }
 
-ControlManager::Traffic ControlManager::TrafficFor(PC kind) {
-  if (kind == PC::Airplane || kind == PC::Helicopter) return {16, 350.0f, 40.0f};
-  return {10, 170.0f, 20.0f};
-}
-
 ke::Ref<VehiclePhysics>* ControlManager::SlotOf(PC kind) {
   switch (kind) {
     case PC::Car:
@@ -196,10 +193,7 @@ void ControlManager::ChangeControl(PC NewControl, bool init, VehiclePhysics* new
   const PC old = Config::PlayerControl;
   Config::PlayerControl = NewControl;
   HideAllControlSets();
-  if (SetFTSParameters) {
-    const Traffic t = TrafficFor(NewControl);
-    SetFTSParameters(t.cars, t.maxDistance, t.offset);
-  }
+  if (ManageQuality* quality = Config::MyQuality.get()) quality->SetFTSParameters(NewControl);
   SetWaterTrigger(true);
   SetWaterRiverOffsetY(0.0f);
 

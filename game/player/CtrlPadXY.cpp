@@ -1,5 +1,6 @@
 #include "game/player/CtrlPadXY.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/reflect/Registry.h"
@@ -32,6 +33,8 @@ void CtrlPadXY::OnEnable() {
   const float half = r.width * 0.5f;
   zeroPosition = glm::vec2(r.x + half, r.y + half);
   sizePadDiv2 = half;
+  const float knobHalf = Pad ? 0.5f * std::max(ctrl::ScreenRect(Pad.get()).width, ctrl::ScreenRect(Pad.get()).height) : 0.0f;
+  knobTravel = std::max(0.0f, half - knobHalf);
   Reset();
   // Only the knob is centred on showing: a value here would read as the
   // player's first input.
@@ -68,9 +71,9 @@ void CtrlPadXY::SetPosition(float x, float y, float) {
     const float len = std::sqrt(sq);
     const glm::vec2 n = len <= 0.00001f ? glm::vec2(0.0f) : d / len;
     if (AlwaysNormalize) targetPosition = n;
-    targetPad = zeroPosition + n * sizePadDiv2;
+    targetPad = zeroPosition + n * knobTravel;
   } else {
-    targetPad = zeroPosition + d * sizePadDiv2;
+    targetPad = zeroPosition + d * knobTravel;
   }
 }
 

@@ -36,6 +36,9 @@ class CtrlPadXY : public ke::Component {
   float sizePadDiv2 = 0.0f;
   glm::vec2 targetPad{0.0f};
   glm::vec2 targetPosition{0.0f};
+  // How far the knob's centre may leave the middle: the pad's half-size less
+  // the knob's, so the whole knob stays on its pad.
+  float knobTravel = 0.0f;
 };
 
 }  // namespace kv

@@ -20,7 +20,7 @@ class InteractionCar : public InteractiveObject {
   void StartInteraction(Character* officer) override;
   void InterruptInteraction(Character* officer) override;
 
-  // Installed by the car model: its left door was torn off (CarPhysics.isDoorLeftDestroyed).
+  // Waits for CarPhysics: its left door was torn off (isDoorLeftDestroyed); installed by the car model.
   static inline std::function<bool(VehiclePhysics*)> IsDoorLeftDestroyed;
   // The door clips play unless the door is gone.
   bool HasDoor(VehiclePhysics* car) const;

@@ -37,24 +37,7 @@ const char* LoadingMissionGui::Caption(int phase) {
   return kCaptions[std::clamp(phase, 0, 5)];
 }
 
-// The briefing that installed the mission flow's hook; a briefing of the
-// next scene may install its own before this one is gone.
-static ke::Ref<LoadingMissionGui> s_hookOwner;
-
-void LoadingMissionGui::Awake() {
-  SetEnabled(false);
-  ke::Ref<LoadingMissionGui> self(this);
-  s_hookOwner = self;
-  MissionLinks::ShowLoadingMission = [self] {
-    if (LoadingMissionGui* g = self.get()) g->showLoadingMission(true);
-  };
-}
-
-void LoadingMissionGui::OnDestroy() {
-  if (s_hookOwner.get() != this) return;
-  s_hookOwner = nullptr;
-  MissionLinks::ShowLoadingMission = nullptr;
-}
+void LoadingMissionGui::Awake() { SetEnabled(false); }
 
 void LoadingMissionGui::showLoadingMission(bool yes) {
   ManageDialog* dialogs = Config::MyManageDialog.get();
@@ -87,10 +70,7 @@ void LoadingMissionGui::ShowDialog() {
   StepLoading = 0;
   countLoading = Config::DEBUG ? 999.0f : 0.0f;
   if (BtGo) BtGo->SetActive(false);
-  if (ke::Text* t = Loading.get()) {
-    t->text = Caption(0);
-    t->gameObject->SetActive(true);
-  }
+  if (ke::Text* t = Loading.get()) t->gameObject->SetActive(true);
   SetEnabled(true);
 }
 
@@ -100,8 +80,8 @@ void LoadingMissionGui::Update() {
   countLoading2 += dt;
   if (countLoading2 > kCaptionPeriod) {
     countLoading2 = 0.0f;
-    StepLoading = StepLoading >= 5 ? 0 : StepLoading + 1;
     if (ke::Text* t = Loading.get()) t->text = Caption(StepLoading);
+    StepLoading = StepLoading >= 5 ? 0 : StepLoading + 1;
   }
   if (countLoading >= kGoDelay || Config::NOADS) {
     SetEnabled(false);

@@ -32,7 +32,6 @@ class LoadingMissionGui : public ke::Component {
 
   void Awake() override;
   void Update() override;
-  void OnDestroy() override;
 
   void showLoadingMission(bool yes);
   void ShowDialog();
@@ -53,7 +52,7 @@ class LoadingMissionGui : public ke::Component {
   float countLoading2 = 0.0f;
   int StepLoading = 0;
 
-  // RankManager.AllRank[level] onto the badge; installed by the rank manager.
+  // Waits for RankManager: AllRank[level] onto the badge; installed by the rank manager.
   static inline std::function<void(int level, ke::Image* image, ke::Text* name)> ShowRankEntry;
 
   // The caption of a phase 0..5: the dots grow and shrink.

@@ -17,6 +17,7 @@
 #include "game/player/ControlManager.h"
 #include "game/ui/LoadingMissionGui.h"
 #include "game/ui/PlayerState.h"
+#include "game/vehicles/ToolSpeed.h"
 #include "game/vehicles/VehiclePhysics.h"
 
 namespace kv {
@@ -40,20 +41,15 @@ void ManageDialog::ResetHooksForTests() {
   SetSelectionIsMission = nullptr;
   SelectionIsMission = nullptr;
   GiveFreeflightCoins = nullptr;
-  InstrumentSpeed = nullptr;
   HelicopterIsOnGround = nullptr;
+  AddShopCloseHandler = nullptr;
+  AddRankCloseHandler = nullptr;
 }
 
-void ManageDialog::Awake() {
-  Config::MyManageDialog = this;
-  ke::Ref<ManageDialog> self(this);
-  PlayerState::InstallPanelStatusHook([self] { return self ? self->currentStatusInterrractCar : -1; });
-}
+void ManageDialog::Awake() { Config::MyManageDialog = this; }
 
 void ManageDialog::OnDestroy() {
-  if (Config::MyManageDialog.get() != this) return;
-  Config::MyManageDialog = nullptr;
-  PlayerState::RemovePanelStatusHook();
+  if (Config::MyManageDialog.get() == this) Config::MyManageDialog = nullptr;
 }
 
 void ManageDialog::Start() {
@@ -101,6 +97,8 @@ void ManageDialog::RestartTime() {
 }
 
 void ManageDialog::OnCickShopBT(bool open) {
+  // No shop screen in this scene yet: the button must not stop the game.
+  if (open && !CanvasShop) return;
   if (open) {
     StopTimeFor(4);
     showShop(true);
@@ -112,12 +110,28 @@ void ManageDialog::OnCickShopBT(bool open) {
   MissionLinks::CallComponent(mySelection.get(), "SelectionUI", "RefreshList");
 }
 
-// The shop's and the rank screen's own close events are wired to the
-// Hide callbacks in the scene; they clear their handlers when enabled.
-void ManageDialog::showShop(bool yes) { Show(CanvasShop, yes); }
-void ManageDialog::showRank(bool yes) { Show(CanvasRank, yes); }
+// Each opening adds the close handler again: the screens drop their
+// handlers when enabled, so one close runs one handler.
+void ManageDialog::showShop(bool yes) {
+  Show(CanvasShop, yes);
+  if (!yes || !AddShopCloseHandler) return;
+  ke::Ref<ManageDialog> self(this);
+  AddShopCloseHandler(CanvasShop.get(), [self] {
+    if (ManageDialog* d = self.get()) d->OnCickShopHideCallback();
+  });
+}
+
+void ManageDialog::showRank(bool yes) {
+  Show(CanvasRank, yes);
+  if (!yes || !AddRankCloseHandler) return;
+  ke::Ref<ManageDialog> self(this);
+  AddRankCloseHandler(CanvasRank.get(), [self] {
+    if (ManageDialog* d = self.get()) d->OnCickRankHideCallback();
+  });
+}
 
 void ManageDialog::OnCickRankBT(bool open) {
+  if (open && !CanvasRank) return;  // as the shop: nothing to show, nothing stopped
   if (open) {
     StopTimeFor(44);
     showRank(true);
@@ -148,7 +162,7 @@ void ManageDialog::OnClickMapBT() {
 void ManageDialog::RefreshCoinUI() {
   if (ke::Text* t = txtStarsMenu.get())
     t->text = std::to_string(Config::STARS) + " / " + std::to_string(Config::NbStars);
-  if (ke::Text* t = txtCashMenu.get()) t->text = Utils::FormatSpaceNumber(int64_t(Config::COINS));
+  if (ke::Text* t = txtCashMenu.get()) t->text = Utils::FormatSpaceNumber(Config::COINS);
 }
 
 void ManageDialog::showAchievement() { Invoke("ShowAchievmentNow", 3.0f); }
@@ -169,9 +183,7 @@ void ManageDialog::MissionPoliceEnd() {
   SetRankBadge(!(MapIsMaximised && MapIsMaximised()));
 }
 
-VehiclePhysics* ManageDialog::ControlledVehicle() {
-  return MissionLinks::ControlledVehicle ? MissionLinks::ControlledVehicle() : nullptr;
-}
+VehiclePhysics* ManageDialog::ControlledVehicle() { return ControlManager::ControlledVehicle(); }
 
 void ManageDialog::Update() { RefreshHud(ke::Time::deltaTime); }
 
@@ -186,10 +198,13 @@ void ManageDialog::RefreshHud(float dt) {
     VehiclePhysics* v = ControlledVehicle();
     if (!v) return;
     readout = v->Speed * v->coefRealVitesse;
-    if (kind == PC::Airplane || kind == PC::Helicopter) {
-      float avg = 0.0f;
-      if (InstrumentSpeed && InstrumentSpeed(kind, avg)) readout = avg;
-    }
+    // In aircraft the readout is the speedometer's, when the controls carry one.
+    ControlManager* hub = Config::MyControl.get();
+    ToolSpeed* gauge = !hub ? nullptr
+                       : kind == PC::Airplane ? hub->myToolspeed.get()
+                       : kind == PC::Helicopter ? hub->myToolspeedHeli.get()
+                                                : nullptr;
+    if (gauge && gauge->isActiveAndEnabled()) readout = gauge->avgSpeed;
     const float d = 0.003f * std::fabs(v->Speed) * dt;
     Config::StatDistance += d;
     AirplaneMaps* maps = Config::MyAirplaneMaps.get();

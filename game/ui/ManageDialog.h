@@ -113,20 +113,21 @@ class ManageDialog : public ke::Component {
   std::string goAddCoins;
   int currentStatusInterrractCar = -1;
 
-  // Hooks the later screens install when they are created; empty hooks
-  // answer as an absent screen would.
-  // MapGui: the map is maximised.
+  // Hooks for screens still to come, installed by them when they are
+  // created; empty hooks answer as an absent screen would.
+  // Waits for MapGui: the map is maximised.
   static inline std::function<bool()> MapIsMaximised;
-  // SelectionUI.SelectionIsMission (write, read).
+  // Waits for SelectionUI: SelectionIsMission (write, read).
   static inline std::function<void(bool)> SetSelectionIsMission;
   static inline std::function<bool()> SelectionIsMission;
-  // GiveFreeflightCoins.SetParameters on a fresh pay-out effect.
+  // Waits for GiveFreeflightCoins: SetParameters on a fresh pay-out effect.
   static inline std::function<void(ke::GameObject*, int coins, float distance)> GiveFreeflightCoins;
-  // Speed instruments' avgSpeed (ControlManager.myToolspeed / myToolspeedHeli);
-  // false when the instrument is absent.
-  static inline std::function<bool(Config::PlayerControlEnum kind, float& avgSpeed)> InstrumentSpeed;
-  // HelicopterPhysics.IsOnGround of a helicopter; on the ground while absent.
+  // Waits for HelicopterPhysics: IsOnGround of a helicopter; on the ground while absent.
   static inline std::function<bool(VehiclePhysics*)> HelicopterIsOnGround;
+  // Wait for ShopUI and RankUI: add `onClose` to the screen's OnCloseCallback
+  // (each screen drops its handlers when it is enabled, so one close runs one).
+  static inline std::function<void(ke::GameObject* screen, std::function<void()> onClose)> AddShopCloseHandler;
+  static inline std::function<void(ke::GameObject* screen, std::function<void()> onClose)> AddRankCloseHandler;
   static void ResetHooksForTests();
 
   // Distance of the ride just left, waiting for its pay-out.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/Transform.h"
@@ -20,10 +21,17 @@
 #include "game/core/MissionLinks.h"
 #include "game/core/MissionOne.h"
 #include "game/player/CameraMove.h"
+#include "game/player/Character.h"
 #include "game/player/ControlManager.h"
+#include "game/player/InteractionAirplane.h"
+#include "game/player/InteractionBasejump.h"
+#include "game/player/InteractionBoat.h"
+#include "game/player/InteractionCar.h"
+#include "game/player/InteractionHelicopter.h"
 #include "game/ui/ManageDialog.h"
 #include "game/ui/PlayerState.h"
 #include "game/ui/ToastManager.h"
+#include "game/vehicles/AircraftPhysics.h"
 #include "game/vehicles/VehiclePhysics.h"
 
 namespace kv {
@@ -36,20 +44,21 @@ void Show(const ke::Ref<ke::GameObject>& go, bool on) {
   if (go) go->SetActive(on);
 }
 
-bool IsClass(ke::Component* c, const char* name) {
-  if (!c || !c->classInfo()) return false;
-  const ke::ClassInfo* want = ke::Registry::Find(name);
-  return want && c->classInfo()->IsA(want);
+template <class T>
+bool IsClass(ke::Component* c) {
+  return dynamic_cast<T*>(c) != nullptr;
 }
 
 void ShowTouchControls(bool on) {
   if (ControlManager* c = Config::MyControl.get()) Show(c->CanvasAllControl, on);
 }
 
-void OfficerInteraction(bool go) { MissionLinks::Call(Config::MyCharacter, "InputInteraction", go); }
+void OfficerInteraction(bool go) {
+  if (Character* officer = Config::MyCharacter.get()) officer->InputInteraction(go);
+}
 
 // The mission choice alone, or the vehicle chooser was skipped: what the
-// chooser would answer when the scene has none.
+// chooser would answer when the scene has none (waits for SelectionUI).
 bool HasChooser(const ke::Ref<ke::GameObject>& selection) {
   return selection && selection->GetComponent("SelectionUI") != nullptr;
 }
@@ -97,12 +106,12 @@ void ManageDialog::GetInCarRefreshUI() {
   // Nothing in reach (control just came back to the officer): leave the panel.
   if (!obj) return;
   ke::Text* caption = FreeFlight.get();
-  if (caption && (IsClass(obj, "InteractionAirplane") || IsClass(obj, "InteractionHelicopter")))
+  if (caption && (IsClass<InteractionAirplane>(obj) || IsClass<InteractionHelicopter>(obj)))
     caption->text = "FREE\nFLIGHT";
-  else if (caption && (IsClass(obj, "InteractionCar") || IsClass(obj, "InteractionBoat")))
+  else if (caption && (IsClass<InteractionCar>(obj) || IsClass<InteractionBoat>(obj)))
     caption->text = "FREE\nROAM";
 
-  if (IsClass(obj, "InteractionBasejump")) {
+  if (IsClass<InteractionBasejump>(obj)) {
     if (ke::Text* t = GetInCarName.get()) t->text = "Base Jump";
     Show(GetInCarFreeflight, false);
     Show(GetInCarMissionFreeflight, false);
@@ -124,7 +133,7 @@ void ManageDialog::OnClickGoSelection(bool isMission) {
   AirplaneMaps* maps = Config::MyAirplaneMaps.get();
   if (maps) maps->isChooseMission = false;
   ke::Component* obj = PlayerState::OfficerInReach();
-  if (IsClass(obj, "InteractionBasejump")) {
+  if (IsClass<InteractionBasejump>(obj)) {
     if (maps) {
       maps->isChooseMission = true;
       maps->GetInVehicle(PlayerState::MissionOf(obj));
@@ -184,6 +193,7 @@ void ManageDialog::GoGetInCar() {
 
 void ManageDialog::OnClickGetOutCar() {
   if (PlayerState::OfficerStatus() == PlayerState::kOfficerDead) return;
+  ke::Log::Info("ride ended: the officer got out");
   ShowTouchControls(true);
   VehiclePhysics* v = ControlledVehicle();
   const PC kind = Config::PlayerControl;
@@ -205,10 +215,14 @@ void ManageDialog::OnClickGetOutCar() {
 }
 
 void ManageDialog::OnCLickJumpOutCar() {
-  if (Config::PlayerControl == PC::Airplane || Config::PlayerControl == PC::Helicopter)
-    MissionLinks::CallOn(ControlledVehicle(), "JumpOut");
+  VehiclePhysics* v = ControlledVehicle();
+  if (Config::PlayerControl == PC::Airplane) {
+    if (auto* airplane = dynamic_cast<AircraftPhysics*>(v)) airplane->JumpOut();
+  } else if (Config::PlayerControl == PC::Helicopter && v) {
+    MissionLinks::CallComponent(v->gameObject, "HelicopterPhysics", "JumpOut");
+  }
   OfficerInteraction(false);
-  MissionLinks::Call(Config::MyCharacter, "InputJumpOutFromAir");
+  if (Character* officer = Config::MyCharacter.get()) officer->InputJumpOutFromAir();
   GetInOutCarUI(0);
 }
 

@@ -52,7 +52,4 @@ bool HelicopterOnGround(VehiclePhysics* v) {
   return !ManageDialog::HelicopterIsOnGround || ManageDialog::HelicopterIsOnGround(v);
 }
 
-void InstallPanelStatusHook(std::function<int()> status) { Character::GetInPanelStatus = std::move(status); }
-void RemovePanelStatusHook() { Character::GetInPanelStatus = nullptr; }
-
 }  // namespace kv::PlayerState

@@ -31,9 +31,5 @@ bool AirplaneFlying(VehiclePhysics* v);
 bool AirplaneOnWater(VehiclePhysics* v);
 bool HelicopterOnGround(VehiclePhysics* v);
 
-// Installs / drops Character::GetInPanelStatus (the panel's last status).
-void InstallPanelStatusHook(std::function<int()> status);
-void RemovePanelStatusHook();
-
 }  // namespace PlayerState
 }  // namespace kv

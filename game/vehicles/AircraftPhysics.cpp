@@ -18,6 +18,7 @@
 #include "game/core/ParticleSystemExtension.h"
 #include "game/core/Utils.h"
 #include "game/player/ControlManager.h"
+#include "game/ui/ManageDialog.h"
 #include "game/vehicles/AntiRollBar.h"
 #include "game/vehicles/Engine.h"
 #include "game/vehicles/Ombre.h"
@@ -320,6 +321,7 @@ bool AircraftPhysics::IsControlledAircraft() const {
   return hub && hub->MyAircraft.get() == this;
 }
 
+// Waits for Turbulence: found by class name until it is written.
 void AircraftPhysics::SetTurbulence(bool on) {
   if (Component* turbulence = gameObject->GetComponent("Turbulence")) turbulence->SetEnabled(on);
 }
@@ -332,7 +334,9 @@ void AircraftPhysics::SetWheelFriction(const WheelFrictionCurve& fwd, const Whee
   }
 }
 
-void AircraftPhysics::ShowPanel(int panel) { MissionLinks::Call(Config::MyManageDialog, "GetInOutCarUI", panel); }
+void AircraftPhysics::ShowPanel(int panel) {
+  if (ManageDialog* dialogs = Config::MyManageDialog.get()) dialogs->GetInOutCarUI(panel);
+}
 
 void AircraftPhysics::SwitchGround(bool start) {
   ShowPanel(0);

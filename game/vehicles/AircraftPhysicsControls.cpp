@@ -10,6 +10,7 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
+#include "game/core/AirplaneMaps.h"
 #include "game/core/MissionLinks.h"
 #include "game/core/Utils.h"
 #include "game/vehicles/AircraftPhysics.h"
@@ -50,8 +51,9 @@ void SpinZ(Transform* t, float degrees) {
 
 void AircraftPhysics::GearOnOff(bool status) {
   if (!hasAnimGear || status == GearON || hasWaterLanding) {
-    // A water lander answers with the shared refusal sound, which the map
-    // controller does not carry yet; the command is refused all the same.
+    // A water lander answers with the map's shared refusal sound.
+    AirplaneMaps* maps = Config::MyAirplaneMaps.get();
+    if (hasWaterLanding && maps && maps->audioKO) maps->audioKO->Play();
     return;
   }
   GearON = status;

@@ -12,6 +12,7 @@
 #include "game/core/AirplaneMaps.h"
 #include "game/core/ManageMission.h"
 #include "game/core/MissionLinks.h"
+#include "game/player/Character.h"
 #include "game/vehicles/AircraftPhysics.h"
 
 namespace kv {
@@ -76,8 +77,9 @@ void AircraftPhysics::OnCollisionEnter(const Collision& collision) {
 void AircraftPhysics::CrashGearOffOnGround() { FailedCrash(0.0f); }
 
 void AircraftPhysics::LoseRun(const std::string& reason) {
-  MissionLinks::Call(Config::MyCharacter, "InputKill", 0);
+  // The reason first: killing the officer already ends the run.
   if (AirplaneMaps* maps = Config::MyAirplaneMaps.get()) maps->LostExplication = reason;
+  if (Character* officer = Config::MyCharacter.get()) officer->InputKill(0.0f);
   if (ManageMission* flow = Config::myMissionManager.get()) flow->LostMission();
 }
 
@@ -104,6 +106,7 @@ void AircraftPhysics::FailedWater(Collider* other) {
   // The water lets the wreck through: a river plane is switched off, any
   // other water volume becomes a trigger.
   if (other) {
+    // Waits for WaterRiverTrigger: found by class name until it is written.
     if (Component* river = other->gameObject->GetComponent("WaterRiverTrigger"))
       MissionLinks::CallOn(river, "SetTrigger");
     else

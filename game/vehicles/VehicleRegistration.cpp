@@ -12,6 +12,7 @@
 #include "game/vehicles/Ombre.h"
 #include "game/vehicles/PlaceholderVehicle.h"
 #include "game/vehicles/SpawnOne.h"
+#include "game/vehicles/ToolSpeed.h"
 #include "game/vehicles/VehicleManager.h"
 #include "game/vehicles/VehicleOne.h"
 #include "game/vehicles/VehicleOneAirplane.h"
@@ -38,6 +39,7 @@ void RegisterVehicleComponents() {
   VehicleManager::Reflect();
   SpawnOne::Reflect();
   AirplaneSpawnOne::Reflect();
+  ToolSpeed::Reflect();
   BoatSpawnOne::Reflect();
   CarSpawnOne::Reflect();
   HelicopterSpawnOne::Reflect();

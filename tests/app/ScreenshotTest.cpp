@@ -65,6 +65,35 @@ TEST_F(KestovanBinary, ScreenshotOfTheViewerSceneIsNotBlank) {
   EXPECT_GT(colours.size(), 50u) << "the picture is (nearly) one flat colour";
 }
 
+// The play scene in a window on small and wide screens: the window takes the
+// screen's size and draws the scene and its heads-up display there (the
+// display's rectangles at these sizes are checked by the layout test).
+TEST_F(KestovanBinary, PlaySceneFillsSmallAndWideScreens) {
+#ifdef KESTOVAN_NO_VIEWER
+  GTEST_SKIP() << "built without the viewer";
+#endif
+  if (RunCommand("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  struct Size {
+    int w, h;
+  };
+  for (const Size s : {Size{500, 700}, Size{1280, 400}}) {
+    const std::string tag = std::to_string(s.w) + "x" + std::to_string(s.h);
+    SCOPED_TRACE(tag);
+    const fs::path shot = dir / ("play-" + tag + ".png");
+    const std::string cmd = "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 " + tag + "x24' '" +
+                            std::string(KESTOVAN_BINARY) + "' --scene FreeFlight --frames 20 --screenshot '" +
+                            shot.string() + "' >'" + (dir / "log.txt").string() + "' 2>&1";
+    ASSERT_EQ(RunCommand(cmd), 0) << "kestovan failed; see " << cmd;
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    ASSERT_TRUE(ReadPng(shot.string(), w, h, px));
+    EXPECT_EQ(w, s.w);
+    EXPECT_EQ(h, s.h);
+    std::set<uint32_t> colours(px.begin(), px.end());
+    EXPECT_GT(colours.size(), 50u) << "the picture is (nearly) one flat colour";
+  }
+}
+
 TEST_F(KestovanBinary, UnknownSceneFailsWithAMessage) {
   const std::string log = (dir / "log.txt").string();
   const int rc =

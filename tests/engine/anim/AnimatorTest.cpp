@@ -22,9 +22,22 @@ class AnimEventProbe : public ke::Component {
     stepSum += foot;
   }
   void Land() { calls.push_back("Land"); }
-  void OnAnimatorMove() { ++moves; }
+  void OnAnimatorMove() override { ++moves; }
   int moves = 0;
   int Count(const std::string& n) const { return int(std::count(calls.begin(), calls.end(), n)); }
+};
+
+// Records the animator's IK and root-motion hooks in the order they come.
+class HookProbe : public ke::Component {
+ public:
+  std::vector<std::string>* log = nullptr;
+  std::string tag;
+  void OnAnimatorIK(int layer) override { log->push_back(tag + " IK" + std::to_string(layer)); }
+  void OnAnimatorMove() override {
+    log->push_back(tag + " Move");
+    // A hook that changes the object's components must not upset the call.
+    if (gameObject->components().size() < 6) gameObject->AddComponent<AnimEventProbe>();
+  }
 };
 
 const char* kController = R"({
@@ -51,8 +64,7 @@ class AnimatorTest : public EngineTest {
     EngineTest::SetUp();
     ke::Registry::Class<AnimEventProbe, ke::Component>("AnimEventProbe")
         .Method("Footstep", &AnimEventProbe::Footstep)
-        .Method("Land", &AnimEventProbe::Land)
-        .Method("OnAnimatorMove", &AnimEventProbe::OnAnimatorMove);
+        .Method("Land", &AnimEventProbe::Land);
     ke::GameObject* go = Make("Officer");
     go->SetActive(false);
     probe = go->AddComponent<AnimEventProbe>();
@@ -253,6 +265,34 @@ TEST_F(AnimatorTest, LegacyClipPlayerPlaysNamedClipsWithTheirWrapModes) {
 
   ke::Log::SetSink([](bool, const std::string&) {});
   EXPECT_FALSE(a->Play("Close"));
+}
+
+TEST_F(AnimatorTest, IkHooksPerIkLayerThenRootMotionEachStep) {
+  ke::GameObject* go = Make("Rider");
+  go->SetActive(false);
+  std::vector<std::string> log;
+  auto* first = go->AddComponent<HookProbe>();
+  auto* second = go->AddComponent<HookProbe>();
+  first->log = second->log = &log;
+  first->tag = "a";
+  second->tag = "b";
+  auto* a = go->AddComponent<ke::Animator>();
+  auto c = std::make_shared<ke::AnimatorController>();
+  std::string err;
+  ASSERT_TRUE(c->ReadJson(nlohmann::json::parse(R"({"layers": [
+      {"name": "Base", "states": [{"name": "Idle", "length": 1.0, "loop": true}]},
+      {"name": "Arms", "ikPass": true, "states": [{"name": "Hold", "length": 1.0}]},
+      {"name": "Face", "states": [{"name": "Blink", "length": 1.0}]},
+      {"name": "Legs", "ikPass": true, "states": [{"name": "Stand", "length": 1.0}]} ]})"),
+                          err))
+      << err;
+  a->SetController(c);
+  go->SetActive(true);
+  Step(2);
+  const std::vector<std::string> step = {"a IK1", "b IK1", "a IK3", "b IK3", "a Move", "b Move"};
+  ASSERT_EQ(log.size(), 2 * step.size());
+  EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 6), step);
+  EXPECT_EQ(std::vector<std::string>(log.begin() + 6, log.end()), step);
 }
 
 }  // namespace

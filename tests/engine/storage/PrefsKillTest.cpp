@@ -1,6 +1,7 @@
-// A process that sets and saves in a loop is killed at random moments; every
-// value Save() returned for must be there afterwards, the three keys of one
-// Save must agree (one transaction), and the store must always open cleanly.
+// A process that sets and saves in a loop is killed at random moments after
+// it has saved again; every value Save() returned for must be there
+// afterwards, the three keys of one Save must agree (one transaction), and
+// the store must always open cleanly.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -36,7 +37,7 @@ TEST(PrefsKillTest, EverySavedValueSurvivesSigkill) {
   std::random_device rd;
   const unsigned seed = rd();
   std::mt19937 rng(seed);
-  std::uniform_int_distribution<int> waitMs(2, 60);
+  std::uniform_int_distribution<int> waitMs(0, 20);
   SCOPED_TRACE("seed " + std::to_string(seed));
 
   std::vector<std::string> errors;
@@ -51,6 +52,12 @@ TEST(PrefsKillTest, EverySavedValueSurvivesSigkill) {
       execl(KESTOVAN_PREFS_SAVE_LOOP, KESTOVAN_PREFS_SAVE_LOOP, dir.c_str(), side.c_str(), nullptr);
       _exit(127);
     }
+    // Kill only once this child has saved at least once more, so every round
+    // tests a save in flight whatever the machine's speed (a sanitizer build
+    // starts slowly); the deadline only catches a child that stopped saving.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ReadSide(side) <= lastSaved && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::this_thread::sleep_for(std::chrono::milliseconds(waitMs(rng)));
     kill(pid, SIGKILL);
     int status = 0;
@@ -58,7 +65,7 @@ TEST(PrefsKillTest, EverySavedValueSurvivesSigkill) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "child ended by itself, status " << status << " in round " << round;
 
     const int reported = ReadSide(side);
-    ASSERT_GE(reported, lastSaved);
+    ASSERT_GT(reported, lastSaved) << "the child made no save in round " << round;
     lastSaved = reported;
     ASSERT_TRUE(Prefs::Open(dir)) << "round " << round;
     const int k = Prefs::GetInt("k", 0);  // 0 until the first Save lands
@@ -71,7 +78,6 @@ TEST(PrefsKillTest, EverySavedValueSurvivesSigkill) {
   }
   Log::SetSink(nullptr);
   EXPECT_TRUE(errors.empty()) << errors.front();
-  EXPECT_GT(lastSaved, 40) << "the child hardly saved; the test proved little";
 }
 
 }  // namespace

@@ -28,8 +28,8 @@ class AirplaneMapsTest : public kt::MissionSceneTest {
     return ids;
   }
   bool ScreenLogged(const std::string& cleaned) {
-    for (auto& e : FirebaseAnalyticsManager::SentEvents())
-      if (e.name == "screen_view" && std::get<std::string>(e.value) == cleaned) return true;
+    for (auto& e : kt::SentEvents("screen_view"))
+      if (std::get<std::string>(e.parameters.at(0).value) == cleaned) return true;
     return false;
   }
 };
@@ -103,7 +103,7 @@ TEST_F(AirplaneMapsTest, LaunchKeepsOnlyTheDrivenAwayVehicleInUse) {
   AddDetachedVehicle("CarA");
   kv::VehiclePhysics* mine = AddDetachedVehicle("CarB");
   AddDetachedVehicle("CarC");
-  controlled = mine;
+  hub->MyVehicle = mine;
   GetInWithMission(Mission(1));
   Step(1);
   ASSERT_EQ(container->transform->childCount(), 1u);
@@ -119,7 +119,7 @@ TEST_F(AirplaneMapsTest, SpeedCapAppliesOnlyToAControlledVehicleAndIsLiftedAtRes
   EXPECT_EQ(Config::Step, 8);
   maps->ResetMap();
 
-  controlled = v;
+  hub->MyVehicle = v;
   GetInWithMission(Mission(2));
   EXPECT_EQ(v->cap, -1.0f);  // MaxSpeed 0 leaves the cap alone
   maps->ResetMap();

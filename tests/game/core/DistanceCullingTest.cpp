@@ -13,27 +13,22 @@
 #include "game/core/DistanceMarkers.h"
 #include "game/core/ManageObject.h"
 #include "game/player/CameraMove.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 
 using kv::Config;
 
-class DistanceCullingTest : public kt::EngineTest {
+class DistanceCullingTest : public kt::GameTest {
  protected:
   void SetUp() override {
-    kt::EngineTest::SetUp();
-    Config::ResetForTests();
+    kt::GameTest::SetUp();
     Config::LargeDistance = 1400.0f;
     Config::MediumDistance = 400.0f;
     ke::GameObject* camGo = Make("MainCamera");
     camGo->tag = "MainCamera";
     camGo->AddComponent<ke::Camera>()->farClipPlane = 5000.0f;
     cam = camGo->AddComponent<kv::CameraMove>();
-  }
-  void TearDown() override {
-    kt::EngineTest::TearDown();
-    Config::ResetForTests();
   }
 
   template <class Marker>

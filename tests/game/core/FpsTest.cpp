@@ -8,28 +8,21 @@
 #include "game/core/Config.h"
 #include "game/core/Fps.h"
 #include "game/core/ManageQuality.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 
 using kv::Config;
 
-class FpsTest : public kt::EngineTest {
+class FpsTest : public kt::GameTest {
  protected:
   void SetUp() override {
-    kt::EngineTest::SetUp();
-    Config::ResetForTests();
+    kt::GameTest::SetUp();
     ke::Prefs::SetInt("FirstLaunchQuality", 1);
-    ke::AudioListener::pause = false;
     quality = Make("Quality")->AddComponent<kv::ManageQuality>();
     fps = Make("Fps")->AddComponent<kv::Fps>();
     Step(1);
     Config::Step = 1;
-  }
-  void TearDown() override {
-    ke::AudioListener::pause = false;
-    kt::EngineTest::TearDown();
-    Config::ResetForTests();
   }
 
   kv::ManageQuality* quality = nullptr;

@@ -97,7 +97,7 @@ TEST_F(ManageMissionTest, FirstStartPlacesTheOfficerAtTheFirstMissionOrTheSavedP
       {"saved near the plain spot", {480, 0, 470}, {500, 0, 500}},
   };
   for (const Case& c : cases) {
-    kt::EngineTest::TearDown();
+    kt::GameTest::TearDown();
     SetUp();
     ke::Prefs::SetFloat("lastposX", c.saved.x);
     ke::Prefs::SetFloat("lastposY", c.saved.y);
@@ -107,9 +107,7 @@ TEST_F(ManageMissionTest, FirstStartPlacesTheOfficerAtTheFirstMissionOrTheSavedP
     EXPECT_NEAR(p.x, c.expected.x, 1e-3) << c.name;
     EXPECT_NEAR(p.z, c.expected.z, 1e-3) << c.name;
     EXPECT_EQ(Config::Step, 5) << c.name;
-    ASSERT_FALSE(changeControls.empty()) << c.name;
-    EXPECT_EQ(changeControls.back().kind, Config::PlayerControlEnum::Character);
-    EXPECT_TRUE(changeControls.back().setUp);
+    EXPECT_EQ(Config::PlayerControl, Config::PlayerControlEnum::Character) << c.name;
     EXPECT_FALSE(Config::isRestarting);
   }
 }
@@ -187,7 +185,7 @@ TEST_F(ManageMissionTest, RespawnDestroysDrivenAwayVehicles) {
 TEST_F(ManageMissionTest, ContinueFollowsTheResultFlags) {
   BuildThree();
   auto* car = container->AddComponent<RecordingVehicle>();
-  controlled = car;
+  hub->MyVehicle = car;
 
   // Stay in the car: the vehicle restarts, no get-out.
   GetInWithMission(Mission(1));
@@ -220,14 +218,15 @@ TEST_F(ManageMissionTest, ContinueRespawnsAnOfficerWhoDiedAfterTheResult) {
   GetInWithMission(Mission(1));
   flow->BeginMission();
   flow->WinMission();
-  officerDead = true;  // e.g. run over while the win screen waited
+  // e.g. run over while the win screen waited
+  ASSERT_TRUE(Config::MyCharacter);
+  Config::MyCharacter->Status = kv::Character::StatusEnum::Dead;
+  Config::PlayerControl = Config::PlayerControlEnum::Car;
   ke::GameObject* dead = Config::MyCharacterGO.get();
-  const size_t controlsBefore = changeControls.size();
   flow->Continue();
   EXPECT_NE(Config::MyCharacterGO.get(), dead);
   EXPECT_FALSE(flow->IsInvoking("GetOutCar"));
-  ASSERT_GT(changeControls.size(), controlsBefore);
-  EXPECT_EQ(changeControls.back().kind, Config::PlayerControlEnum::Character);
+  EXPECT_EQ(Config::PlayerControl, Config::PlayerControlEnum::Character);
   EXPECT_EQ(Config::Step, 5);
 }
 

@@ -13,23 +13,18 @@
 #include "game/core/Config.h"
 #include "game/core/ManageQuality.h"
 #include "game/player/ControlManager.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 
 using kv::Config;
 using kv::ManageQuality;
 
-class ManageQualityTest : public kt::EngineTest {
+class ManageQualityTest : public kt::GameTest {
  protected:
   void SetUp() override {
-    kt::EngineTest::SetUp();
-    Config::ResetForTests();
+    kt::GameTest::SetUp();
     ke::Prefs::SetInt("FirstLaunchQuality", 1);  // past the first launch unless a test says otherwise
-  }
-  void TearDown() override {
-    kt::EngineTest::TearDown();
-    Config::ResetForTests();
   }
 
   // A scene as the play scene wires it: a camera, a terrain, a decoration,
@@ -90,9 +85,8 @@ TEST_F(ManageQualityTest, EachLevelAppliesItsTriples) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
-    ke::Engine::Reset();
-    kv::RegisterAllGameComponents();
-    Config::ResetForTests();
+    kt::GameTest::TearDown();  // each case on a fresh scene
+    SetUp();
     ManageQuality* q = Build(c.level);
     EXPECT_EQ(Config::MyQuality.get(), q);
     EXPECT_EQ(q->nbTrees, 42);
@@ -144,9 +138,8 @@ TEST_F(ManageQualityTest, ResolutionIsCappedPerLevelKeepingTheAspect) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " at " + std::to_string(c.level));
-    ke::Engine::Reset();
-    kv::RegisterAllGameComponents();
-    Config::ResetForTests();
+    kt::GameTest::TearDown();  // each case on a fresh scene
+    SetUp();
     ke::Screen::SetResolution(c.w, c.h, false);
     Config::ScreenWidth = c.w;
     Config::ScreenHeight = c.h;
@@ -184,22 +177,31 @@ TEST_F(ManageQualityTest, FirstLaunchOnABetterTierKeepsTheLevel) {
 }
 
 TEST_F(ManageQualityTest, TrafficSettingsFollowTheKindWithTheLevelsCloseRange) {
+  using PC = Config::PlayerControlEnum;
   ManageQuality* q = Build(1);
-  ASSERT_TRUE(kv::ControlManager::SetFTSParameters);
-  const auto air = kv::ControlManager::TrafficFor(Config::PlayerControlEnum::Airplane);
-  kv::ControlManager::SetFTSParameters(air.cars, air.maxDistance, air.offset);
-  EXPECT_EQ(q->FTSnbCar, 16);
-  EXPECT_FLOAT_EQ(q->FTSmaxDistance, 350.0f);
-  EXPECT_FLOAT_EQ(q->FTSoffset, 40.0f);
-  EXPECT_FLOAT_EQ(q->FTSdistImposter, 30.0f);
-  Config::Quality = 0;
-  kv::ControlManager::SetFTSParameters(10, 170.0f, 20.0f);
-  EXPECT_FLOAT_EQ(q->FTSdistImposter, 20.0f);
-
-  // The hook goes with the manager.
+  struct Case {
+    PC kind;
+    int quality;
+    int cars;
+    float dist, offset, closeRange;
+  } cases[] = {
+      {PC::Airplane, 1, 16, 350, 40, 30},
+      {PC::Car, 0, 10, 170, 20, 20},
+      // None keeps the amount, reach and offset; only the close range follows the level.
+      {PC::None, 1, 10, 170, 20, 30},
+      {PC::Helicopter, -1, 16, 350, 40, 20},
+      {PC::None, 0, 16, 350, 40, 20},
+  };
+  for (const Case& c : cases) {
+    Config::Quality = c.quality;
+    q->SetFTSParameters(c.kind);
+    EXPECT_EQ(q->FTSnbCar, c.cars) << int(c.kind);
+    EXPECT_FLOAT_EQ(q->FTSmaxDistance, c.dist) << int(c.kind);
+    EXPECT_FLOAT_EQ(q->FTSoffset, c.offset) << int(c.kind);
+    EXPECT_FLOAT_EQ(q->FTSdistImposter, c.closeRange) << int(c.kind) << " at " << c.quality;
+  }
   ke::Object::Destroy(q->gameObject);
   Step(1);
-  EXPECT_FALSE(kv::ControlManager::SetFTSParameters);
   EXPECT_EQ(Config::MyQuality.get(), nullptr);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // A small play scene for the mission flow: a map controller with mission
 // records on parking spots (one zone per record unless told otherwise), a
-// few plain spots, a container of driven-away vehicles, and the flow
-// manager. Links to the later parts of the play scene are recorded.
+// few plain spots, a container of driven-away vehicles, the control hub and
+// the flow manager. The links to the result screens still to come are counted.
 #include <string>
 #include <vector>
 
@@ -16,14 +16,16 @@
 #include "game/core/MissionLinks.h"
 #include "game/core/MissionOne.h"
 #include "game/player/Character.h"
+#include "game/player/ControlManager.h"
 #include "game/services/FirebaseAnalyticsManager.h"
 #include "game/vehicles/SpawnOne.h"
 #include "game/vehicles/VehiclePhysics.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
+#include "tests/support/ServicesFixture.h"
 
 namespace kt {
 
-class MissionSceneTest : public EngineTest {
+class MissionSceneTest : public GameTest {
  public:
   struct Record {
     int id;
@@ -33,27 +35,18 @@ class MissionSceneTest : public EngineTest {
     std::string prefab = {};
   };
 
+  kt::OwnDataFolder dataFolder;  // the analytics log of this test alone
+
   void SetUp() override {
-    EngineTest::SetUp();
-    ke::Prefs::ResetForTests();
-    kv::Config::ResetForTests();
-    kv::MissionLinks::ResetForTests();
-    kv::FirebaseAnalyticsManager::ClearSentEvents();
-    kv::MissionLinks::ChangeControl = [this](kv::Config::PlayerControlEnum kind, bool setUp, kv::VehiclePhysics* v) {
-      changeControls.push_back({kind, setUp, v});
-      kv::Config::PlayerControl = kind;
-    };
-    kv::MissionLinks::ControlledVehicle = [this] { return controlled; };
+    GameTest::SetUp();
+    ASSERT_NE(kt::StartAnalytics(), nullptr);  // screens and results reach the service at once
+    hub = Make("Control")->AddComponent<kv::ControlManager>();
+    // The result screens are still to come: their links count the openings.
     kv::MissionLinks::ShowWin = [this](kv::MissionOne*, kv::OnePoliceMission*) { ++winShown; };
     kv::MissionLinks::ShowLost = [this](kv::MissionOne*, kv::OnePoliceMission*, bool running) {
       ++lostShown;
       lostWhileRunning = running;
     };
-    kv::MissionLinks::OfficerDead = [this] { return officerDead; };
-  }
-  void TearDown() override {
-    kv::MissionLinks::ResetForTests();
-    EngineTest::TearDown();
   }
 
   // Builds the scene; the first frame runs the map controller's first state.
@@ -112,20 +105,13 @@ class MissionSceneTest : public EngineTest {
     maps->GetInVehicle(m);
   }
 
-  struct ControlCall {
-    kv::Config::PlayerControlEnum kind;
-    bool setUp;
-    kv::VehiclePhysics* vehicle;
-  };
+  kv::ControlManager* hub = nullptr;
   kv::ManageMission* flow = nullptr;
   kv::AirplaneMaps* maps = nullptr;
   ke::GameObject* container = nullptr;
-  kv::VehiclePhysics* controlled = nullptr;
-  std::vector<ControlCall> changeControls;
   int winShown = 0;
   int lostShown = 0;
   bool lostWhileRunning = false;
-  bool officerDead = false;
 };
 
 }  // namespace kt

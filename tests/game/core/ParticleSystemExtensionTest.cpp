@@ -2,13 +2,13 @@
 
 #include "engine/render/ParticleSystem.h"
 #include "game/core/ParticleSystemExtension.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 
 using kv::ParticleSystemExtension;
 
-class ParticleSystemExtensionTest : public kt::EngineTest {};
+class ParticleSystemExtensionTest : public kt::GameTest {};
 
 TEST_F(ParticleSystemExtensionTest, SettersReachTheSystem) {
   auto* ps = Make("Fx")->AddComponent<ke::ParticleSystem>();

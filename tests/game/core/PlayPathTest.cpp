@@ -32,7 +32,7 @@
 #include "game/ui/Toast.h"
 #include "game/vehicles/SpawnOne.h"
 #include "game/vehicles/VehiclePhysics.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 
@@ -40,24 +40,8 @@ using kv::Config;
 using PC = kv::Config::PlayerControlEnum;
 using IS = kv::CharacterInteraction::State;
 
-class PlayPathTest : public kt::EngineTest {
+class PlayPathTest : public kt::GameTest {
  protected:
-  void SetUp() override {
-    kt::EngineTest::SetUp();
-    Config::ResetForTests();
-    ke::Prefs::ResetForTests();
-    ke::Log::SetSink([this](bool isError, const std::string& line) {
-      if (isError) errors.push_back(line);
-    });
-  }
-  void TearDown() override {
-    ke::Log::SetSink(nullptr);
-    EXPECT_TRUE(errors.empty()) << errors.front();
-    ke::Input::ResetForTests();
-    kt::EngineTest::TearDown();
-    Config::ResetForTests();
-  }
-
   // Loads the play scene and finds the first mission's parked vehicle.
   void Load() {
     ASSERT_TRUE(ke::Engine::Get().LoadSceneNow("FreeFlight"));
@@ -121,7 +105,6 @@ class PlayPathTest : public kt::EngineTest {
   kv::MissionOne* mission = nullptr;
   kv::VehiclePhysics* vehicle = nullptr;
   kv::InteractiveObject* enterable = nullptr;
-  std::vector<std::string> errors;
 };
 
 TEST_F(PlayPathTest, WalkingToTheFirstMissionsVehicleLeadsThroughTheBriefingIntoTheMission) {

@@ -28,28 +28,18 @@
 #include "game/vehicles/BasejumpSpawnOne.h"
 #include "game/vehicles/SpawnOne.h"
 #include "game/vehicles/VehiclePhysics.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 
 using kv::Config;
 using PC = kv::Config::PlayerControlEnum;
 
-class PlaySceneTest : public kt::EngineTest {
+class PlaySceneTest : public kt::GameTest {
  protected:
   void SetUp() override {
-    kt::EngineTest::SetUp();
-    Config::ResetForTests();
-    ke::Prefs::ResetForTests();
-    ke::Log::SetSink([this](bool isError, const std::string& line) {
-      if (isError) errors.push_back(line);
-    });
+    kt::GameTest::SetUp();
     ASSERT_TRUE(ke::Engine::Get().LoadSceneNow("FreeFlight"));
-  }
-  void TearDown() override {
-    ke::Log::SetSink(nullptr);
-    kt::EngineTest::TearDown();
-    Config::ResetForTests();
   }
 
   static ke::Transform* OfficerBody() {
@@ -59,8 +49,6 @@ class PlaySceneTest : public kt::EngineTest {
     kv::Character* body = go ? go->GetComponentInChildren<kv::Character>() : nullptr;
     return body ? body->transform : nullptr;
   }
-
-  std::vector<std::string> errors;
 };
 
 TEST_F(PlaySceneTest, StartsOnFootAtTheFirstMissionWithVehiclesParkedAround) {

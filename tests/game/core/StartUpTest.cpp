@@ -13,31 +13,18 @@
 #include "game/core/Config.h"
 #include "game/core/CosSinFast.h"
 #include "game/core/StartUp.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 
 using ke::Prefs;
 using kv::Config;
 
-class StartUpTest : public kt::EngineTest {
+class StartUpTest : public kt::GameTest {
  protected:
   void SetUp() override {
-    kt::EngineTest::SetUp();
-    Config::ResetForTests();
-    Prefs::ResetForTests();
-    ke::Screen::ResetForTests();
+    kt::GameTest::SetUp();
     ke::Application::targetFrameRate = -1;
-    ke::AudioListener::pause = false;
-    ke::Log::SetSink([this](bool isError, const std::string& line) {
-      if (isError) errors.push_back(line);
-    });
-  }
-  void TearDown() override {
-    ke::Log::SetSink(nullptr);
-    ke::AudioListener::pause = false;
-    Config::ResetForTests();
-    kt::EngineTest::TearDown();
   }
 
   // Starts a scene holding only a start-up component of the given kind.
@@ -58,8 +45,6 @@ class StartUpTest : public kt::EngineTest {
     });
     return n;
   }
-
-  std::vector<std::string> errors;
 };
 
 TEST_F(StartUpTest, EmptyStoreGivesTheDefaults) {
@@ -149,10 +134,12 @@ TEST_F(StartUpTest, OutOfRangeSettingsReadAsTheNearestValidValue) {
     EXPECT_EQ(Config::Quality, c.wantQuality) << c.quality;
     EXPECT_EQ(Config::PadMode, c.wantPad) << c.pad;
     EXPECT_EQ(!errors.empty(), c.logged) << c.quality << "/" << c.pad;
+    errors.clear();  // read here
     // The store keeps what was saved; nothing is lost.
     EXPECT_EQ(Prefs::GetInt("quality"), c.quality);
   }
   // A key saved with another type reads as its default.
+  Prefs::SetInt("quality", 1);
   Prefs::SetString("pad", "two");
   kv::StartUp::LoadSavedProgress();
   EXPECT_EQ(Config::PadMode, 1);

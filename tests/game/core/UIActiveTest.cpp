@@ -4,25 +4,19 @@
 #include "game/core/Config.h"
 #include "game/core/UIActive.h"
 #include "game/player/CameraMove.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 
 using ke::Prefs;
 using kv::Config;
 
-class UIActiveTest : public kt::EngineTest {
+class UIActiveTest : public kt::GameTest {
  protected:
   void SetUp() override {
-    kt::EngineTest::SetUp();
-    Config::ResetForTests();
-    Prefs::ResetForTests();
+    kt::GameTest::SetUp();
     Config::StatDistance = 3.5f;
     Config::StatTimeflight = 42.0f;
-  }
-  void TearDown() override {
-    Config::ResetForTests();
-    kt::EngineTest::TearDown();
   }
   // A HUD panel carrying UIActive, shown later.
   kv::UIActive* MakeHud() {

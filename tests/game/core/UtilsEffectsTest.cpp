@@ -7,7 +7,7 @@
 #include "game/core/Config.h"
 #include "game/core/ParticleSystemExtension.h"
 #include "game/core/Utils.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 
@@ -21,11 +21,10 @@ class EnableCounter : public ke::Component {
   int enables = 0;
 };
 
-class UtilsEffectsTest : public kt::EngineTest {
+class UtilsEffectsTest : public kt::GameTest {
  protected:
   void SetUp() override {
-    kt::EngineTest::SetUp();
-    kv::Config::ResetForTests();
+    kt::GameTest::SetUp();
     host = Make("Host")->AddComponent<ke::Component>();
     Step(1);  // a frame has run, so deltaTime is the fixed frame time
   }

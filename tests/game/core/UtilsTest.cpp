@@ -7,17 +7,14 @@
 #include "engine/core/Random.h"
 #include "game/core/Config.h"
 #include "game/core/Utils.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 
 using kv::Config;
 using kv::Utils;
 
-class UtilsTest : public ::testing::Test {
- protected:
-  void SetUp() override { Config::ResetForTests(); }
-  void TearDown() override { Config::ResetForTests(); }
-};
+class UtilsTest : public kt::GameTest {};
 
 TEST_F(UtilsTest, AngleWrapsOnce) {
   struct Case {
@@ -115,6 +112,10 @@ TEST_F(UtilsTest, ThousandsAreGroupedByABlankWhateverTheLocale) {
   } rounding[] = {{2.5, "2"}, {3.5, "4"}, {-2.5, "-2"}, {1499.6, "1 500"}, {0.49, "0"}, {std::nan(""), "0"}};
   for (const auto& c : rounding) EXPECT_EQ(Utils::FormatSpaceNumber(c.n), c.text) << c.n;
   EXPECT_EQ(Utils::FormatSpaceNumber(1e300), "9 223 372 036 854 775 807");
+  // A coin balance is a plain int.
+  const int coins = -2147483647 - 1;
+  EXPECT_EQ(Utils::FormatSpaceNumber(coins), "-2 147 483 648");
+  EXPECT_EQ(Utils::FormatSpaceNumber(4200), "4 200");
   EXPECT_EQ(Utils::CountText(12345, "+", true), "12 345");
   EXPECT_EQ(Utils::CountText(12345, "+", false), "+12345");
   std::setlocale(LC_ALL, "C");

@@ -2,17 +2,17 @@
 
 #include "engine/device/Application.h"
 #include "game/crosspromo/IAS_Manager.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 
 using kv::IAS_Manager;
 using kv::IASAdSize;
 
-class CrossPromoTest : public kt::EngineTest {
+class CrossPromoTest : public kt::GameTest {
  protected:
   void SetUp() override {
-    kt::EngineTest::SetUp();
+    kt::GameTest::SetUp();
     IAS_Manager::OnForceChangeWanted.Clear();
     IAS_Manager::OnDownloadWanted.Clear();
     IAS_Manager::OnForceChangeWanted.Add([this](IASAdSize s) { forced.push_back(s); });
@@ -21,7 +21,7 @@ class CrossPromoTest : public kt::EngineTest {
   void TearDown() override {
     IAS_Manager::OnForceChangeWanted.Clear();
     IAS_Manager::OnDownloadWanted.Clear();
-    kt::EngineTest::TearDown();
+    kt::GameTest::TearDown();
   }
   std::vector<IASAdSize> forced;
   int downloads = 0;

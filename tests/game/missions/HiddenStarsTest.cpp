@@ -7,19 +7,14 @@
 #include "game/core/Config.h"
 #include "game/missions/StarsMain.h"
 #include "game/missions/StarsOne.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 
 using kv::Config;
 
-class HiddenStarsTest : public kt::EngineTest {
+class HiddenStarsTest : public kt::GameTest {
  public:
-  void SetUp() override {
-    EngineTest::SetUp();
-    ke::Prefs::ResetForTests();
-    Config::ResetForTests();
-  }
   kv::StarsMain* BuildStars(int count) {
     ke::GameObject* root = Make("Stars");
     for (int i = 0; i < count; ++i) {

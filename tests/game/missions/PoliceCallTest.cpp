@@ -9,18 +9,16 @@
 #include "game/missions/GoaMain.h"
 #include "game/missions/OnePoliceMission.h"
 #include "game/missions/PoliceMissionManager.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 
 using kv::Config;
 
-class PoliceCallTest : public kt::EngineTest {
+class PoliceCallTest : public kt::GameTest {
  public:
   void SetUp() override {
-    EngineTest::SetUp();
-    ke::Prefs::ResetForTests();
-    Config::ResetForTests();
+    GameTest::SetUp();
     ke::Random::InitState(7);
     police = Make("Police")->AddComponent<kv::PoliceMissionManager>();
     police->myArrestMission = Make("Arrest")->AddComponent<kv::ArrestationMain>();

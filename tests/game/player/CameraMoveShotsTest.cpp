@@ -11,23 +11,21 @@
 #include "game/core/AirplaneMaps.h"
 #include "game/core/Config.h"
 #include "game/core/ManageMission.h"
-#include "game/core/MissionLinks.h"
 #include "game/player/CameraMove.h"
 #include "game/player/Character.h"
+#include "game/player/ControlManager.h"
 #include "game/vehicles/PlaceholderVehicle.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 
 using nlohmann::json;
 using PC = kv::Config::PlayerControlEnum;
 
-class CameraMoveShotsTest : public kt::EngineTest {
+class CameraMoveShotsTest : public kt::GameTest {
  protected:
   void SetUp() override {
-    kt::EngineTest::SetUp();
-    kv::Config::ResetForTests();
-    kv::MissionLinks::ResetForTests();
+    kt::GameTest::SetUp();
     json doc = json::parse(R"({ "objects": [
       { "name": "Car", "children": [ { "name": "Model", "layer": 8,
         "components": [
@@ -52,15 +50,14 @@ class CameraMoveShotsTest : public kt::EngineTest {
     place = ke::GameObject::Find("Place")->transform;
     cam = kv::Config::MyCamera.get();
     ASSERT_NE(cam, nullptr);
-    kv::MissionLinks::ControlledVehicle = [this]() -> kv::VehiclePhysics* { return car; };
+    // The control hub only holds the controlled vehicle here.
+    hub = Make("Control")->AddComponent<kv::ControlManager>();
+    hub->SetEnabled(false);
+    hub->MyVehicle = car;
     kv::Config::Step = 1;
     kv::Config::PlayerControl = PC::Car;
     cam->ChangeFocusCam(PC::Car, true);
     Step(1);  // the scene's first frame: starts run
-  }
-  void TearDown() override {
-    kv::MissionLinks::ResetForTests();
-    kt::EngineTest::TearDown();
   }
   float Fov() const { return cam->thisCam->fieldOfView; }
   // Heading of the camera seen from `centre`, degrees, growing with a turn about +y.
@@ -73,6 +70,7 @@ class CameraMoveShotsTest : public kt::EngineTest {
   kv::PlaceholderVehicle* car = nullptr;
   ke::Transform* place = nullptr;
   kv::CameraMove* cam = nullptr;
+  kv::ControlManager* hub = nullptr;
 };
 
 TEST_F(CameraMoveShotsTest, SlowMotionShotLastsInRealTimeAndRestoresTheWorld) {

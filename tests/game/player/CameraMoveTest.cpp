@@ -5,22 +5,20 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/core/Config.h"
-#include "game/core/MissionLinks.h"
 #include "game/player/CameraMove.h"
+#include "game/player/ControlManager.h"
 #include "game/vehicles/PlaceholderVehicle.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 
 using nlohmann::json;
 using PC = kv::Config::PlayerControlEnum;
 
-class CameraMoveTest : public kt::EngineTest {
+class CameraMoveTest : public kt::GameTest {
  protected:
   void SetUp() override {
-    kt::EngineTest::SetUp();
-    kv::Config::ResetForTests();
-    kv::MissionLinks::ResetForTests();
+    kt::GameTest::SetUp();
     json doc = json::parse(R"({ "objects": [
       { "name": "Car", "children": [ { "name": "Model", "layer": 8,
         "components": [
@@ -40,11 +38,10 @@ class CameraMoveTest : public kt::EngineTest {
     ke::Engine::Get().ActivateTrees(roots);
     car = ke::GameObject::Find("Model")->GetComponent<kv::PlaceholderVehicle>();
     cam = kv::Config::MyCamera.get();
-    kv::MissionLinks::ControlledVehicle = [this]() -> kv::VehiclePhysics* { return car; };
-  }
-  void TearDown() override {
-    kv::MissionLinks::ResetForTests();
-    kt::EngineTest::TearDown();
+    // The control hub only holds the controlled vehicle here.
+    hub = Make("Control")->AddComponent<kv::ControlManager>();
+    hub->SetEnabled(false);
+    hub->MyVehicle = car;
   }
   void Focus(PC kind, bool init) {
     kv::Config::PlayerControl = kind;
@@ -65,6 +62,7 @@ class CameraMoveTest : public kt::EngineTest {
 
   kv::PlaceholderVehicle* car = nullptr;
   kv::CameraMove* cam = nullptr;
+  kv::ControlManager* hub = nullptr;
 };
 
 TEST_F(CameraMoveTest, RegistersItselfAndStartsWithTheCarPitchLimits) {
@@ -142,7 +140,7 @@ TEST_F(CameraMoveTest, WallPullsTheCarCameraInButNotItsOwnBody) {
   EXPECT_NEAR(cam->distance, 9.0f, 0.05f);
 }
 
-TEST_F(CameraMoveTest, NoObstructionTestDuringTheGlideOrOnFootOrInAirplanes) {
+TEST_F(CameraMoveTest, NoObstructionTestDuringTheGlideOrInAirplanes) {
   Wall(9, -4.0f);
   Step(1);
   Focus(PC::Car, false);  // a glide of 3 s

@@ -29,24 +29,18 @@
 #include "game/player/InterractiveCheck.h"
 #include "game/player/InterractiveStart.h"
 #include "game/vehicles/PlaceholderVehicle.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace kt {
 
-class OfficerTest : public EngineTest {
+class OfficerTest : public GameTest {
  protected:
   using PC = kv::Config::PlayerControlEnum;
   using S = kv::Character::StatusEnum;
   using IS = kv::CharacterInteraction::State;
 
   void SetUp() override {
-    EngineTest::SetUp();
-    kv::Config::ResetForTests();
-    kv::MissionLinks::ResetForTests();
-    kv::Character::ResetHooksForTests();
-    kv::InteractionCar::IsDoorLeftDestroyed = nullptr;
-    kv::ControlManager::SetFTSParameters = nullptr;
-    kv::ControlManager::TakeCharacterCannotControl = nullptr;
+    GameTest::SetUp();
     ke::GameObject* ground = Make("Ground");
     ground->transform->SetPosition({0, -0.5f, 0});
     ground->AddComponent<ke::BoxCollider>()->size = {400, 1, 400};
@@ -62,12 +56,6 @@ class OfficerTest : public EngineTest {
     seat = officer->interaction.get();
     ASSERT_TRUE(seat);
     Simulate(1.5f);  // settled on the ground, past the light-fall grace
-  }
-  void TearDown() override {
-    kv::MissionLinks::ResetForTests();
-    kv::Character::ResetHooksForTests();
-    ke::Input::ResetForTests();
-    EngineTest::TearDown();
   }
 
   ke::Transform* Model() const { return officer->animator->transform; }

@@ -171,7 +171,6 @@ TEST_F(CharacterTest, DrowningInAWaterVolumeEndsTheRun) {
   EXPECT_EQ(officer->Status, S::Dead);
   EXPECT_EQ(Maps()->LostExplication, "You have drowned");
   EXPECT_EQ(Config::Step, 6);
-  EXPECT_TRUE(kv::MissionLinks::OfficerDead && kv::MissionLinks::OfficerDead());
 }
 
 TEST_F(CharacterTest, StepOffALedgeFallsLightlyAndLandsOrDies) {
@@ -243,8 +242,11 @@ TEST_F(CharacterTest, WalkingFollowsTheInputAndStopsWithIt) {
   Simulate(2.0f);
   EXPECT_TRUE(officer->isMove);
   EXPECT_FLOAT_EQ(officer->directionMagnitude, 0.75f);
-  // 0.75 m/s along the camera's forward, less what the ground's friction takes.
-  EXPECT_NEAR(officer->transform->position().z - from.z, 1.35f, 0.25f);
+  // 0.75 of the walking speed along the camera's forward for 2 s, less what
+  // the ground's friction and the start take.
+  const float full = 2.0f * 0.75f * officer->CharacterSpeed;
+  EXPECT_GT(officer->transform->position().z - from.z, 0.8f * full);
+  EXPECT_LE(officer->transform->position().z - from.z, full);
   EXPECT_NEAR(officer->transform->position().x - from.x, 0.0f, 0.01f);
   EXPECT_GT(officer->animator->GetFloat("Vertical"), 0.5f);
   ke::Input::ClearAxisOverride("Vertical");

@@ -30,21 +30,16 @@
 #include "game/vehicles/SpawnOne.h"
 #include "game/vehicles/VehicleOneCar.h"
 #include "tests/game/player/PlayerMoveTestDoubles.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace kt {
 
-class ControlManagerTest : public EngineTest {
+class ControlManagerTest : public GameTest {
  protected:
   using PC = kv::Config::PlayerControlEnum;
 
   void SetUp() override {
-    EngineTest::SetUp();
-    kv::Config::ResetForTests();
-    kv::MissionLinks::ResetForTests();
-    ke::Input::ResetForTests();
-    kv::ControlManager::SetFTSParameters = nullptr;
-    kv::ControlManager::TakeCharacterCannotControl = nullptr;
+    GameTest::SetUp();
     ke::GameObject* control = Make("Control");
     hub = control->AddComponent<kv::ControlManager>();
     control->AddComponent<kv::PlayerMove>();
@@ -73,13 +68,6 @@ class ControlManagerTest : public EngineTest {
     Step(1);  // the hub's start
     hub->ChangeControl(PC::Character, true, nullptr);
     Simulate(0.5f);
-  }
-  void TearDown() override {
-    kv::ControlManager::SetFTSParameters = nullptr;
-    kv::ControlManager::TakeCharacterCannotControl = nullptr;
-    ke::Input::ResetForTests();
-    kv::MissionLinks::ResetForTests();
-    EngineTest::TearDown();
   }
   ke::Ref<kv::VehiclePhysics>& Slot(PC kind) {
     switch (kind) {

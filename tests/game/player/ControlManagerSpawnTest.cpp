@@ -106,19 +106,8 @@ TEST_F(ControlManagerTest, TouchPadAxesFromTheLowerLeftSquare) {
 
 // The play scene's control rig as scene data builds it: the keyboard drives
 // whatever is controlled.
-class ControlsTemplateTest : public kt::EngineTest {
+class ControlsTemplateTest : public kt::GameTest {
  protected:
-  void SetUp() override {
-    kt::EngineTest::SetUp();
-    Config::ResetForTests();
-    kv::MissionLinks::ResetForTests();
-    ke::Input::ResetForTests();
-  }
-  void TearDown() override {
-    ke::Input::ResetForTests();
-    kv::MissionLinks::ResetForTests();
-    kt::EngineTest::TearDown();
-  }
 };
 
 TEST_F(ControlsTemplateTest, KeyboardDrivesTheControlledCar) {

@@ -2,8 +2,10 @@
 // (control sets, camera, one driven vehicle per kind, police-call refusal,
 // traffic), the back key by step, the application pause, the pad modes, the
 // action buttons and hints and the input resets.
+#include "game/core/ManageQuality.h"
 #include "game/core/Fps.h"
 #include "game/ui/LoadingMissionGui.h"
+#include "game/ui/ManageDialog.h"
 #include "tests/game/player/ControlManagerFixture.h"
 
 namespace {
@@ -57,8 +59,7 @@ TEST_F(ControlManagerTest, ControlPassesBetweenOfficerAndEachKind) {
 }
 
 TEST_F(ControlManagerTest, TrafficFollowsTheControlledKind) {
-  kv::ControlManager::Traffic got{};
-  kv::ControlManager::SetFTSParameters = [&](int cars, float dist, float offset) { got = {cars, dist, offset}; };
+  auto* quality = Make("Quality")->AddComponent<kv::ManageQuality>();
   struct Case {
     PC kind;
     int id;
@@ -68,11 +69,12 @@ TEST_F(ControlManagerTest, TrafficFollowsTheControlledKind) {
                {PC::Character, 0, 10, 170, 20}, {PC::Car, 100, 10, 170, 20},     {PC::Character, 0, 10, 170, 20},
                {PC::Boat, 300, 10, 170, 20}};
   for (const Case& c : cases) {
-    got = {};
+    quality->FTSnbCar = 0;
+    quality->FTSmaxDistance = quality->FTSoffset = 0.0f;
     hub->ChangeControl(c.kind, false, c.kind == PC::Character ? nullptr : kt::MakeVehicle("V", c.id));
-    EXPECT_EQ(got.cars, c.cars) << int(c.kind);
-    EXPECT_EQ(got.maxDistance, c.dist) << int(c.kind);
-    EXPECT_EQ(got.offset, c.offset) << int(c.kind);
+    EXPECT_EQ(quality->FTSnbCar, c.cars) << int(c.kind);
+    EXPECT_EQ(quality->FTSmaxDistance, c.dist) << int(c.kind);
+    EXPECT_EQ(quality->FTSoffset, c.offset) << int(c.kind);
   }
 }
 
@@ -160,28 +162,34 @@ TEST_F(ControlManagerTest, PoliceCallKeptInItsVehicleRefusedInAnother) {
 }
 
 TEST_F(ControlManagerTest, BackKeyActsByStep) {
-  // The real briefing and frame-rate watchdog: an abort switches the briefing
-  // off, closing the low-frame-rate dialog goes back to step 5 at full speed.
+  // The real briefing (the dialog manager's), frame-rate watchdog and
+  // dialog manager: an abort switches the briefing off; closing the
+  // low-frame-rate dialog, the shop or the rank screen puts full speed back
+  // and returns to the step before; the chooser closes to step 5; elsewhere
+  // the pause button's screen is still to come.
+  auto* dialogs = Make("Dialogs")->AddComponent<kv::ManageDialog>();
   auto* briefing = Make("Briefing")->AddComponent<kv::LoadingMissionGui>();
+  dialogs->myLoadingGui = briefing;
   Make("Fps")->AddComponent<kv::Fps>();
   struct Case {
     int step;
     bool aborts;
-    bool closesFpsDialog;
-  } cases[] = {{8, true, false}, {33, false, true}, {1, false, false}, {3, false, false}, {4, false, false},
-               {5, false, false}, {9, false, false}, {12, false, false}, {44, false, false}};
+    bool fullSpeed;
+    int stepAfter;
+  } cases[] = {{8, true, false, 8},  // the respawn that ends step 8 is the mission flow's, not here  {33, false, true, 5}, {1, false, false, 1}, {3, false, false, 3},
+               {4, false, true, 7},  {5, false, false, 5}, {9, false, false, 9}, {12, false, false, 5},
+               {44, false, true, 7}};
   for (const Case& c : cases) {
     briefing->SetEnabled(true);
     Config::Step = c.step;
+    Config::LastStep = 7;  // marks a return to the step before the overlay
     ke::Time::timeScale = 0.5f;  // marks whether the dialog put full speed back
     ke::Input::OnKeyEvent(ke::KeyCode::Escape, true);
     Step(1);
     ke::Input::OnKeyEvent(ke::KeyCode::Escape, false);
     EXPECT_EQ(!briefing->enabled(), c.aborts) << "step " << c.step;
-    EXPECT_EQ(ke::Time::timeScale == 1.0f, c.closesFpsDialog) << "step " << c.step;
-    if (c.closesFpsDialog) {
-      EXPECT_EQ(Config::Step, 5);
-    }
+    EXPECT_EQ(ke::Time::timeScale == 1.0f, c.fullSpeed) << "step " << c.step;
+    EXPECT_EQ(Config::Step, c.stepAfter) << "step " << c.step;
     ke::Time::timeScale = 1.0f;
     Step(1);
   }
@@ -301,14 +309,20 @@ TEST_F(ControlManagerTest, HideTutoKeepsTheMainMenuHints) {
   EXPECT_TRUE(hub->TutoClickMain2->activeSelf());
 }
 
-TEST_F(ControlManagerTest, MapControllerAndMissionFlowReachTheHub) {
+TEST_F(ControlManagerTest, TheSceneHubAnswersForTheControlledVehicleAndForgetsTheDrivenOnes) {
   kt::RecordingVehicle* car = kt::MakeVehicle("Car", 100);
-  ASSERT_TRUE(kv::MissionLinks::ChangeControl);
-  kv::MissionLinks::ChangeControl(PC::Car, false, car);
-  EXPECT_EQ(kv::MissionLinks::ControlledVehicle(), car);
-  kv::MissionLinks::ClearControlledVehicles();
+  kt::RecordingVehicle* boat = kt::MakeVehicle("Boat", 300);
+  hub->ChangeControl(PC::Boat, false, boat);
+  hub->ChangeControl(PC::Car, false, car);
+  EXPECT_EQ(kv::ControlManager::ControlledVehicle(), car);
+  hub->ClearControlledVehicles();
   EXPECT_EQ(hub->MyCar.get(), nullptr);
   EXPECT_EQ(hub->MyVehicle.get(), nullptr);
+  EXPECT_EQ(hub->MyBoat.get(), boat) << "the boat stays";
+  EXPECT_EQ(kv::ControlManager::ControlledVehicle(), nullptr);
+  ke::Object::Destroy(hub->gameObject);
+  Step(1);
+  EXPECT_EQ(kv::ControlManager::ControlledVehicle(), nullptr) << "no hub, no vehicle";
 }
 
 TEST_F(ControlManagerTest, SetVehicleTypeByIdRange) {

@@ -39,7 +39,7 @@ B* MakeButton(ButtonRig& rig, const std::string& name) {
   return b;
 }
 
-class CtrlButtonTest : public kt::EngineTest {};
+class CtrlButtonTest : public kt::GameTest {};
 
 TEST_F(CtrlButtonTest, TapsFlipAndRaiseOwnerChangesOnlyShow) {
   struct Case {
@@ -124,11 +124,10 @@ TEST_F(CtrlButtonTest, PushButtonIsOnWhileHeldAndAlwaysRaises) {
 }
 
 // The viewpoint button reads the controlled vehicle's viewpoints through the hub.
-class CtrlButtonCameraTest : public kt::EngineTest {
+class CtrlButtonCameraTest : public kt::GameTest {
  protected:
   void SetUp() override {
-    kt::EngineTest::SetUp();
-    kv::Config::ResetForTests();
+    kt::GameTest::SetUp();
     hub = Make("Control")->AddComponent<kv::ControlManager>();
     vehicle = kt::MakeVehicle("Plane", 0);
     for (int i = 0; i < 3; ++i) vehicle->CameraPostions.push_back(Make("View" + std::to_string(i))->transform);

@@ -9,15 +9,14 @@
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/Config.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace kt {
 
-class CtrlWidgetTest : public EngineTest {
+class CtrlWidgetTest : public GameTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    kv::Config::ResetForTests();
+    GameTest::SetUp();
     ke::Canvas::SetScreenSize(1280, 720);
     canvas = Make("ControlCanvas");
     canvas->AddComponent<ke::Canvas>()->referenceResolution = {1280, 720};

@@ -136,14 +136,15 @@ TEST_F(CtrlWidgets, JoystickCornersNormalisingAndXWithoutGravity) {
     std::vector<Op> ops;
     glm::vec2 value, knob;
   } cases[] = {
-      {"corner: value (1, 1), knob on the rim", false, false, {Down(300, 300), Wait(2)}, {1, 1},
-       {200 + 100 * diag, 200 + 100 * diag}},
-      {"corner normalised", true, false, {Down(300, 300), Wait(2)}, {diag, diag},
-       {200 + 100 * diag, 200 + 100 * diag}},
-      {"inside the circle", false, false, {Down(250, 170), Wait(2)}, {0.5f, -0.3f}, {250, 170}},
+      // The 60 px knob travels 70 px at most, so all of it stays on the pad.
+      {"corner: value (1, 1), knob at the rim", false, false, {Down(300, 300), Wait(2)}, {1, 1},
+       {200 + 70 * diag, 200 + 70 * diag}},
+      {"corner normalised", true, false, {Down(300, 300), Wait(2)}, {diag, diag}, {200 + 70 * diag, 200 + 70 * diag}},
+      {"far outside the pad: the knob stays on it", false, false, {Down(700, 200), Wait(2)}, {1, 0}, {270, 200}},
+      {"inside the circle", false, false, {Down(250, 170), Wait(2)}, {0.5f, -0.3f}, {235, 179}},
       {"released: both glide back", false, false, {Down(300, 300), Wait(2), Up(), Wait(2)}, {0, 0}, {200, 200}},
       {"released without x gravity, one frame", false, true, {Down(300, 300), Wait(2), Up(), Wait(0.02f)},
-       {0, 0.7f}, {200 + 70 * diag, 200 + 70 * diag}},
+       {0, 0.7f}, {200 + 49 * diag, 200 + 49 * diag}},
   };
   for (const Case& c : cases) {
     ke::RectTransform* area = Element("Stick", 100, 100, 200, 200);

@@ -18,7 +18,7 @@
 #include "game/player/InputGyro.h"
 #include "game/player/PlayerMove.h"
 #include "tests/game/player/PlayerMoveTestDoubles.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 
@@ -30,13 +30,10 @@ W* Widget(const char* name) {
   return ke::GameObject::Create(name)->AddComponent<W>();
 }
 
-class InputClavierTest : public kt::EngineTest {
+class InputClavierTest : public kt::GameTest {
  protected:
   void SetUp() override {
-    kt::EngineTest::SetUp();
-    Config::ResetForTests();
-    kv::MissionLinks::ResetForTests();
-    ke::Input::ResetForTests();
+    kt::GameTest::SetUp();
     hub = Make("Control")->AddComponent<kv::ControlManager>();
     hub->ctrlCenterPad = pad = Widget<kv::CtrlCenterPad>("CenterPad");
     hub->ctrlThrottle = throttle = Widget<kv::CtrlThrottle>("Throttle");
@@ -61,11 +58,6 @@ class InputClavierTest : public kt::EngineTest {
     hub->MyHeli = heli = kt::MakeVehicle("Heli", 200);
     mapper->StartMe();
     Config::Step = 1;
-  }
-  void TearDown() override {
-    ke::Input::ResetForTests();
-    kv::MissionLinks::ResetForTests();
-    kt::EngineTest::TearDown();
   }
   // Pins the keyboard axes for the next reading.
   static void Keys(float h, float v, float thrust = 0.0f, float strafe = 0.0f) {

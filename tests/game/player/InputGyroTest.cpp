@@ -5,20 +5,15 @@
 
 #include "engine/input/Input.h"
 #include "game/player/InputGyro.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 
-class InputGyroTest : public kt::EngineTest {
+class InputGyroTest : public kt::GameTest {
  protected:
   void SetUp() override {
-    kt::EngineTest::SetUp();
-    ke::Input::ResetForTests();
+    kt::GameTest::SetUp();
     gyro = Make("Input")->AddComponent<kv::InputGyro>();
-  }
-  void TearDown() override {
-    ke::Input::ResetForTests();
-    kt::EngineTest::TearDown();
   }
   kv::InputGyro* gyro = nullptr;
 };

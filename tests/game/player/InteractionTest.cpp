@@ -78,7 +78,7 @@ TEST_F(InteractionTest, WalksToTheParkedAirplaneGetsInGetsOutAndWalksAway) {
   EXPECT_TRUE(seat->availableInteractiveObjects.empty());
   EXPECT_EQ(seat->panelStatus, 0);
 
-  Walk(6.0f);  // about 0.65 m/s into the offer trigger (z > -4)
+  Walk(1.0f);  // a running second into the offer trigger (z > -4)
   ASSERT_EQ(seat->currentInteractiveObject.get(), io);
   EXPECT_EQ(seat->panelStatus, 1) << "the get-in button";
 
@@ -120,7 +120,9 @@ TEST_F(InteractionTest, WalksToTheParkedAirplaneGetsInGetsOutAndWalksAway) {
   const glm::vec3 out = officer->transform->position();
   Walk(3.0f, 1.0f);
   EXPECT_GT(glm::distance(officer->transform->position(), out), 1.5f) << "walks away";
-  EXPECT_NEAR(glm::distance(Model()->position(), officer->transform->position()), 0.0f, 0.05f);
+  // The model keeps to the body within one frame's stride.
+  const float stride = 0.75f * officer->CharacterSpeed * 0.02f;
+  EXPECT_NEAR(glm::distance(Model()->position(), officer->transform->position()), 0.0f, stride + 0.01f);
 }
 
 TEST_F(InteractionTest, InsideTheSmallStartTriggerHeSitsWithoutWalking) {

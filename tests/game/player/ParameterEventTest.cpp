@@ -9,7 +9,7 @@
 #include "game/player/CtrlButton.h"
 #include "game/player/CtrlButtonCamera.h"
 #include "game/player/ParameterEvent.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 
@@ -26,10 +26,10 @@ class ZoneProbe : public ke::Component {
   std::string log;
 };
 
-class ParameterEventTest : public kt::EngineTest {
+class ParameterEventTest : public kt::GameTest {
  protected:
   void SetUp() override {
-    kt::EngineTest::SetUp();
+    kt::GameTest::SetUp();
     ke::Registry::Class<ZoneProbe, ke::Component>("ZoneProbe")
         .Field("OnSlowZone", &ZoneProbe::OnSlowZone)
         .Method("OnBool", &ZoneProbe::OnBool)

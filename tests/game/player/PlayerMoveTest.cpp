@@ -13,19 +13,17 @@
 #include "game/player/CtrlThrottle.h"
 #include "game/player/PlayerMove.h"
 #include "tests/game/player/PlayerMoveTestDoubles.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 
 using kv::Config;
 using PC = kv::Config::PlayerControlEnum;
 
-class PlayerMoveTest : public kt::EngineTest {
+class PlayerMoveTest : public kt::GameTest {
  protected:
   void SetUp() override {
-    kt::EngineTest::SetUp();
-    Config::ResetForTests();
-    kv::MissionLinks::ResetForTests();
+    kt::GameTest::SetUp();
     hub = Make("Control")->AddComponent<kv::ControlManager>();
     settings = Make("Settings")->AddComponent<kv::ControlSettings>();
     move = Make("Input")->AddComponent<kv::PlayerMove>();
@@ -39,10 +37,6 @@ class PlayerMoveTest : public kt::EngineTest {
     throttle = Make("Throttle")->AddComponent<kv::CtrlThrottle>();
     hub->ctrlThrottle = throttle;
     move->StartMe();
-  }
-  void TearDown() override {
-    kv::MissionLinks::ResetForTests();
-    kt::EngineTest::TearDown();
   }
 
   kv::ControlManager* hub = nullptr;

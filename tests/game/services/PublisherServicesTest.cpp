@@ -1,63 +1,33 @@
-// The publisher services as the game reaches them: analytics names cleaned
-// and recorded, the ad manager's flags and recorded requests, the consent
-// flow's main-thread completion, and the saved flags of each service.
+// The publisher services as the game reaches them: the ad manager's flags
+// and recorded requests, the consent flow's main-thread completion, and the
+// saved flags of each service. Analytics and the plug-in bridge have their
+// own tests.
 #include <gtest/gtest.h>
 
+#include "engine/services/VornikPlugin.h"
 #include "engine/storage/Prefs.h"
 #include "game/services/AdMob_Manager.h"
 #include "game/services/FirebaseAnalyticsManager.h"
 #include "game/services/PersonalisationManager.h"
 #include "game/services/RatingPopupManager.h"
 #include "game/services/VornikCore.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
+#include "tests/support/ServicesFixture.h"
 
 namespace {
 
 using kv::AdMob_Manager;
 using kv::FirebaseAnalyticsManager;
 
-class PublisherServicesTest : public kt::EngineTest {
+class PublisherServicesTest : public kt::GameTest {
  public:
-  void SetUp() override {
-    kt::EngineTest::SetUp();
-    ke::Prefs::ResetForTests();
-    FirebaseAnalyticsManager::ClearSentEvents();
-    kv::VornikCore::ResetForTests();
-  }
+  kt::OwnDataFolder dataFolder;
   AdMob_Manager* MakeAds() {
     auto* ads = Make("ThirdParty")->AddComponent<AdMob_Manager>();
     Step(1);
     return ads;
   }
 };
-
-TEST_F(PublisherServicesTest, AnalyticsCleansNamesAndDropsEmptyOnes) {
-  struct Case {
-    std::string in;
-    FirebaseAnalyticsManager::FormatType type;
-    std::string out;
-  } cases[] = {
-      {"Main Menu", FirebaseAnalyticsManager::EventName, "main_menu"},
-      {"Freeflight crash", FirebaseAnalyticsManager::EventParameterName, "freeflight_crash"},
-      {"Race.Score (Lap)", FirebaseAnalyticsManager::EventParameterValue, "race.score__lap_"},
-      {"Race.Score (Lap)", FirebaseAnalyticsManager::UserPropertyName, "race_score__lap_"},
-      {std::string(50, 'a'), FirebaseAnalyticsManager::EventName, std::string(40, 'a')},
-      {std::string(40, 'b'), FirebaseAnalyticsManager::UserPropertyValue, std::string(36, 'b')},
-  };
-  for (auto& c : cases) EXPECT_EQ(FirebaseAnalyticsManager::FixFormatting(c.in, c.type), c.out) << c.in;
-
-  FirebaseAnalyticsManager::LogEvent("Won", "Mission 7", 12.5f);
-  FirebaseAnalyticsManager::LogEvent("Won", "", 3);
-  FirebaseAnalyticsManager::LogScreen("Freeflight");
-  FirebaseAnalyticsManager::LogScreen("");
-  const auto& sent = FirebaseAnalyticsManager::SentEvents();
-  ASSERT_EQ(sent.size(), 2u);
-  EXPECT_EQ(sent[0].name, "won");
-  EXPECT_EQ(sent[0].parameter, "mission_7");
-  EXPECT_DOUBLE_EQ(std::get<double>(sent[0].value), 12.5);
-  EXPECT_EQ(sent[1].name, "screen_view");
-  EXPECT_EQ(std::get<std::string>(sent[1].value), "freeflight");
-}
 
 TEST_F(PublisherServicesTest, AdvertsStayUnreadyAndRequestsAreRecorded) {
   AdMob_Manager* ads = MakeAds();
@@ -114,8 +84,8 @@ TEST_F(PublisherServicesTest, AdInspectorFirstAsksForARestart) {
   Step(1);
   ads->OpenAdInspector();
   EXPECT_EQ(ke::Prefs::GetInt(AdMob_Manager::PREF_TEST_MODE), 1);
-  ASSERT_EQ(kv::VornikCore::Toasts().size(), 1u);
-  EXPECT_EQ(kv::VornikCore::Toasts()[0].message, "Restart the app to get test ads and use the ad inspector!");
+  ASSERT_EQ(ke::VornikPlugin::Toasts().size(), 1u);
+  EXPECT_EQ(ke::VornikPlugin::Toasts()[0].message, "Restart the app to get test ads and use the ad inspector!");
   EXPECT_TRUE(ads->requests.empty());
   ads->OpenAdInspector();
   ASSERT_EQ(ads->requests.size(), 1u);
@@ -148,17 +118,6 @@ TEST_F(PublisherServicesTest, RatePromptWaitsForTheReviewRequestAndIsSaved) {
   EXPECT_EQ(rating->reviewLaunches, 1);
   EXPECT_TRUE(rating->hasSeenRatePrompt);
   EXPECT_EQ(ke::Prefs::GetInt("rate_prompted"), 1);
-}
-
-TEST_F(PublisherServicesTest, NotificationsAreRecordedWithTheirDueTimeAndCancelled) {
-  kv::VornikCore::SendNotification(1, "timed_vehicle_unlocks", "New", "Body", 3600, "s", "l", true);
-  kv::VornikCore::SendNotification(2, "timed_vehicle_unlocks", "New", "Body", 60, "s", "l", true);
-  kv::VornikCore::CancelNotification(1);
-  ASSERT_EQ(kv::VornikCore::PendingNotifications().size(), 1u);
-  EXPECT_EQ(kv::VornikCore::PendingNotifications()[0].notificationId, 2);
-  kv::VornikCore::pluginAvailable = false;
-  kv::VornikCore::SendNotification(3, "c", "t", "b", 1, "", "", true);
-  EXPECT_EQ(kv::VornikCore::PendingNotifications().size(), 1u);
 }
 
 }  // namespace

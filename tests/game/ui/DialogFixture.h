@@ -9,31 +9,21 @@
 #include "engine/ui/Text.h"
 #include "game/core/AirplaneMaps.h"
 #include "game/core/Config.h"
-#include "game/core/MissionLinks.h"
 #include "game/core/MissionOne.h"
+#include "game/player/ControlManager.h"
 #include "game/ui/ManageDialog.h"
 #include "game/vehicles/VehiclePhysics.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace kt {
 
-class DialogTest : public EngineTest {
+class DialogTest : public GameTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    kv::Config::ResetForTests();
-    kv::MissionLinks::ResetForTests();
-    kv::ManageDialog::ResetHooksForTests();
-    ke::AudioListener::pause = false;
-    ke::Time::timeScale = 1.0f;
-    kv::MissionLinks::ControlledVehicle = [this] { return vehicle; };
-  }
-  void TearDown() override {
-    kv::MissionLinks::ResetForTests();
-    kv::ManageDialog::ResetHooksForTests();
-    ke::AudioListener::pause = false;
-    ke::Time::timeScale = 1.0f;
-    EngineTest::TearDown();
+    GameTest::SetUp();
+    // The control hub only holds the controlled vehicle here.
+    hub = Make("Control")->AddComponent<kv::ControlManager>();
+    hub->SetEnabled(false);
   }
 
   ke::GameObject* Panel(const std::string& name, bool active = true) {
@@ -79,11 +69,13 @@ class DialogTest : public EngineTest {
     vehicle = Make("Vehicle")->AddComponent<kv::VehiclePhysics>();
     vehicle->Speed = speed;
     vehicle->coefRealVitesse = 4.0f;
+    hub->MyVehicle = vehicle;
     return vehicle;
   }
 
   bool On(const ke::Ref<ke::GameObject>& go) const { return go && go->activeSelf(); }
 
+  kv::ControlManager* hub = nullptr;
   kv::ManageDialog* d = nullptr;
   kv::AirplaneMaps* maps = nullptr;
   kv::VehiclePhysics* vehicle = nullptr;

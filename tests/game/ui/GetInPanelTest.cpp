@@ -27,10 +27,6 @@ class GetInPanelTest : public kt::DialogTest {
     officer = body->AddComponent<kv::Character>();
     officer->interaction = seat;
   }
-  void TearDown() override {
-    kv::Character::ResetHooksForTests();
-    kt::DialogTest::TearDown();
-  }
   template <class T>
   T* InReach(kv::VehiclePhysics* v) {
     auto* o = Make("Enterable")->AddComponent<T>();
@@ -121,9 +117,17 @@ TEST_F(GetInPanelTest, DrivenAwayVehicleIsTakenWithoutTheChooser) {
 }
 
 TEST_F(GetInPanelTest, OfficerSeesThePanelStatusAndHisSpeedOnTheHud) {
+  // While the get-in button shows, the officer's jump button stays away.
+  hub->goJumpBTChar = Make("JumpBT");
+  officer->Status = kv::Character::StatusEnum::Ground;
   d->GetInOutCarUI(1);
-  ASSERT_TRUE(kv::Character::GetInPanelStatus);
-  EXPECT_EQ(kv::Character::GetInPanelStatus(), 1);
+  officer->JumpButtonWait();
+  EXPECT_FALSE(hub->goJumpBTChar->activeSelf());
+  d->GetInOutCarUI(0);
+  hub->goJumpBTChar->SetActive(false);
+  officer->JumpButtonWait();
+  EXPECT_TRUE(hub->goJumpBTChar->activeSelf());
+  d->GetInOutCarUI(1);
   Config::PlayerControl = Config::PlayerControlEnum::Character;
   officer->Speed = 2.0f;
   maps->FreeflightVehicleDistance = 0.0f;
@@ -157,9 +161,9 @@ TEST_F(GetInPanelTest, GettingOutOnWaterRespawnsTheOfficer) {
     if (c.kind == PC::Airplane) {
       auto* plane = go->AddComponent<kv::AircraftPhysics>();
       plane->Status = c.afloat ? kv::AircraftPhysics::StatusEnum::Water : kv::AircraftPhysics::StatusEnum::Ground;
-      vehicle = plane;
+      hub->MyVehicle = vehicle = plane;
     } else {
-      vehicle = go->AddComponent<kv::VehiclePhysics>();
+      hub->MyVehicle = vehicle = go->AddComponent<kv::VehiclePhysics>();
       vehicle->GroundType = c.afloat ? Config::GroundEnum::Water : Config::GroundEnum::Ground;
     }
     Config::PlayerControl = c.kind;

@@ -19,7 +19,6 @@ class BriefingTest : public kt::MissionSceneTest {
  protected:
   void SetUp() override {
     kt::MissionSceneTest::SetUp();
-    kv::ManageDialog::ResetHooksForTests();
     canvas = ke::Instantiate("ui/PlayCanvas");
     ASSERT_TRUE(canvas);
     d = canvas->GetComponent<kv::ManageDialog>();
@@ -29,10 +28,6 @@ class BriefingTest : public kt::MissionSceneTest {
     m = Mission(3);
     m->Desc = "Land on the <color=orange>beach</color>";
     m->CashPrice = 500;
-  }
-  void TearDown() override {
-    kv::ManageDialog::ResetHooksForTests();
-    kt::MissionSceneTest::TearDown();
   }
   bool Shown() const { return d->LoadingMission->activeSelf(); }
   bool GoShown() const { return gui->BtGo->activeSelf(); }
@@ -61,17 +56,37 @@ TEST_F(BriefingTest, OpensAfterEightTenthsWithTheMissionAndTheHudHiddenAtOnce) {
   EXPECT_TRUE(gui->Loading->gameObject->activeSelf());
 }
 
-TEST_F(BriefingTest, CaptionCyclesThroughSixPhases) {
+TEST_F(BriefingTest, CaptionCyclesThroughSixPhasesFromTheFirstStep) {
+  gui->Loading->text = "as laid out";
   GetInWithMission(m);
   Simulate(0.81f, 0.01f);
   ASSERT_TRUE(Shown());
+  Simulate(0.1f, 0.01f);
+  EXPECT_EQ(Caption(), "as laid out") << "the caption is first written at the first 0.2 s step";
+  // Each step writes the phase it is in, then moves on.
   const std::vector<std::string> expected = {"LOADING",   "LOADING.", "LOADING..", "LOADING...",
                                              "LOADING..", "LOADING.", "LOADING"};
-  Simulate(0.1f, 0.01f);  // middle of each 0.2 s phase
   for (size_t i = 0; i < expected.size(); ++i) {
+    Simulate(0.2f, 0.01f);  // middle of each 0.2 s phase
     SCOPED_TRACE(i);
     EXPECT_EQ(Caption(), expected[i]);
-    Simulate(0.2f, 0.01f);
+  }
+}
+
+TEST_F(BriefingTest, WithAdvertsOffOrInDebugTheCaptionIsNeverWritten) {
+  for (const bool debug : {false, true}) {
+    SCOPED_TRACE(debug ? "debug" : "adverts off");
+    Config::NOADS = !debug;
+    Config::DEBUG = debug;
+    gui->Loading->text = "as laid out";
+    GetInWithMission(m);
+    Simulate(0.81f, 0.01f);
+    ASSERT_TRUE(Shown());
+    Simulate(1.0f, 0.01f);
+    EXPECT_EQ(Caption(), "as laid out");
+    EXPECT_TRUE(GoShown());
+    gui->onClickAbort();
+    Step(1);
   }
 }
 

@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "game/core/MissionLinks.h"
 #include "game/core/Utils.h"
+#include "game/player/ControlManager.h"
+#include "game/vehicles/ToolSpeed.h"
 #include "game/vehicles/AircraftPhysics.h"
 #include "tests/game/ui/DialogFixture.h"
 
@@ -171,7 +174,7 @@ TEST_F(ManageDialogTest, FlightTimeGrowsOnlyWhileTheAirplaneFlies) {
   ke::GameObject* go = Make("Airplane");
   go->SetActive(false);  // fields first, no set-up run
   auto* plane = go->AddComponent<kv::AircraftPhysics>();
-  vehicle = plane;
+  hub->MyVehicle = vehicle = plane;
   Config::PlayerControl = PC::Airplane;
   for (auto status : {kv::AircraftPhysics::StatusEnum::Ground, kv::AircraftPhysics::StatusEnum::Fly}) {
     plane->Status = status;
@@ -207,19 +210,34 @@ TEST_F(ManageDialogTest, NoControlLeavesTheHudAlone) {
   EXPECT_EQ(d->SpeedText->text, "x");
 }
 
-TEST_F(ManageDialogTest, InstrumentSpeedIsShownForAircraft) {
+// In aircraft the readout is the speedometer's smoothed reading of the
+// controlled vehicle: it climbs toward Speed x 4 over the frames, it is not
+// Speed x 4 at once; a car shows its speed directly.
+TEST_F(ManageDialogTest, AircraftShowTheirSpeedometersReading) {
   Build();
   AddVehicle(10.0f);
-  ManageDialog::InstrumentSpeed = [](PC kind, float& avg) {
-    avg = kind == PC::Airplane ? 123.4f : 77.0f;
-    return true;
-  };
-  Config::PlayerControl = PC::Airplane;
-  Step(1);
-  EXPECT_EQ(d->SpeedText->text, "123");
+  auto* hub = Make("Control")->AddComponent<kv::ControlManager>();
+  hub->MyVehicle = vehicle;
+  hub->myToolspeed = Make("Speedometer")->AddComponent<kv::ToolSpeed>();
+  hub->myToolspeedHeli = Make("SpeedometerHeli")->AddComponent<kv::ToolSpeed>();
+  Config::MyControl = hub;
+  for (PC kind : {PC::Airplane, PC::Helicopter}) {
+    SCOPED_TRACE(int(kind));
+    kv::ToolSpeed* gauge = kind == PC::Airplane ? hub->myToolspeed.get() : hub->myToolspeedHeli.get();
+    gauge->avgSpeed = 0.0f;
+    Config::PlayerControl = kind;
+    Step(5);  // 0.1 s at k = 2: about a fifth of the way
+    const int early = std::stoi(d->SpeedText->text);
+    EXPECT_GT(early, 0);
+    EXPECT_LT(early, 20);
+    Step(200);
+    EXPECT_EQ(d->SpeedText->text, "40");
+    EXPECT_NEAR(gauge->avgSpeed, 40.0f, 0.01f);
+  }
   Config::PlayerControl = PC::Car;
+  vehicle->Speed = 5.0f;
   Step(1);
-  EXPECT_EQ(d->SpeedText->text, "40");
+  EXPECT_EQ(d->SpeedText->text, "20");
 }
 
 // The statuses' buttons as a table; a repeated status changes nothing even

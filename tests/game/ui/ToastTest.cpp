@@ -14,23 +14,17 @@
 #include "game/ui/CanvasSizeStretch.h"
 #include "game/ui/Toast.h"
 #include "game/ui/ToastManager.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 
 using kv::Config;
 
-class ToastTest : public kt::EngineTest {
+class ToastTest : public kt::GameTest {
  protected:
   void SetUp() override {
-    kt::EngineTest::SetUp();
-    Config::ResetForTests();
-    ke::Time::timeScale = 1.0f;
+    kt::GameTest::SetUp();
     toasts = Make("Toasts")->AddComponent<kv::ToastManager>();
-  }
-  void TearDown() override {
-    ke::Time::timeScale = 1.0f;
-    kt::EngineTest::TearDown();
   }
   std::vector<kv::Toast*> Up() {
     std::vector<kv::Toast*> out;

@@ -20,20 +20,17 @@
 #include "game/vehicles/Engine.h"
 #include "game/vehicles/Ombre.h"
 #include "game/vehicles/SpawnOne.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace kt {
 
-class AircraftTest : public EngineTest {
+class AircraftTest : public GameTest {
  protected:
   static constexpr const char* kLight = "vehicles/AirplaneLight";
   static constexpr const char* kSeaplane = "vehicles/AirplaneSeaplane";
 
   void SetUp() override {
-    EngineTest::SetUp();
-    kv::Config::ResetForTests();
-    ke::Prefs::ResetForTests();
-    ke::Physics::ResetSettings();
+    GameTest::SetUp();
     ke::Random::InitState(7);
     // Ground west of x = 1000, a lake (solid water, layer 4) east of it.
     nlohmann::json doc = nlohmann::json::parse(R"({ "objects": [

@@ -6,18 +6,17 @@
 #include "game/core/Config.h"
 #include "game/vehicles/Ombre.h"
 #include "game/vehicles/PlaceholderVehicle.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 
 using nlohmann::json;
 using Ground = kv::Config::GroundEnum;
 
-class OmbreTest : public kt::EngineTest {
+class OmbreTest : public kt::GameTest {
  protected:
   void SetUp() override {
-    kt::EngineTest::SetUp();
-    kv::Config::ResetForTests();
+    kt::GameTest::SetUp();
     // Land (layer 9) west of x = 0, sea (layer 4 trigger) from 0 to 200, nothing beyond.
     json doc = json::parse(R"({ "objects": [
       { "name": "Land", "layer": 9, "position": [-100, -5, 0],

@@ -13,15 +13,14 @@
 #include "game/vehicles/SpawnOne.h"
 #include "game/vehicles/VehicleManager.h"
 #include "game/vehicles/VehiclePhysics.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 
-class PlayWorldTest : public kt::EngineTest {
+class PlayWorldTest : public kt::GameTest {
  protected:
   void SetUp() override {
-    kt::EngineTest::SetUp();
-    kv::Config::ResetForTests();
+    kt::GameTest::SetUp();
     world = ke::Instantiate("world/PlayWorld");
     ASSERT_NE(world, nullptr);
     Step(1);

@@ -9,17 +9,16 @@
 #include "game/vehicles/PlaceholderVehicle.h"
 #include "game/vehicles/SpawnOne.h"
 #include "game/vehicles/VehicleManager.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 
 using nlohmann::json;
 
-class SpawnOneTest : public kt::EngineTest {
+class SpawnOneTest : public kt::GameTest {
  protected:
   void SetUp() override {
-    kt::EngineTest::SetUp();
-    kv::Config::ResetForTests();
+    kt::GameTest::SetUp();
     kv::Config::ObjectDistance = 700.0f;
     json doc = json::parse(R"({ "objects": [
       { "name": "Registry",

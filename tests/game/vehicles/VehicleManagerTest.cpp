@@ -4,7 +4,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "game/core/Config.h"
 #include "game/vehicles/VehicleManager.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 
@@ -15,12 +15,8 @@ json Record(const std::string& cls, int id, const std::string& name, bool active
       {"name", name}, {"active", active}, {"components", json::array({{{"class", cls}, {"Id", id}, {"Name", name}}})}};
 }
 
-class VehicleManagerTest : public kt::EngineTest {
+class VehicleManagerTest : public kt::GameTest {
  protected:
-  void SetUp() override {
-    kt::EngineTest::SetUp();
-    kv::Config::ResetForTests();
-  }
   // Containers in the order airplanes, cars, helicopters, boats.
   kv::VehicleManager* Load(const json& air, const json& car, const json& heli, const json& boat) {
     json doc = {{"objects", json::array({{{"name", "Registry"},
