@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/Gradient.h"
 #include "engine/core/JsonReader.h"
 #include "engine/scene/Object.h"
 
@@ -46,7 +47,9 @@ bool FromJson(glm::vec2& out, const nlohmann::json& j, LoadContext&, std::string
 bool FromJson(glm::vec3& out, const nlohmann::json& j, LoadContext&, std::string& err);
 bool FromJson(glm::vec4& out, const nlohmann::json& j, LoadContext&, std::string& err);
 bool FromJson(glm::quat& out, const nlohmann::json& j, LoadContext&, std::string& err);  // Euler degrees
-bool FromJson(Color& out, const nlohmann::json& j, LoadContext&, std::string& err);      // [r,g,b,a] or "#rrggbb[aa]"
+bool FromJson(Color& out, const nlohmann::json& j, LoadContext&, std::string& err);
+// {"colorKeys": [[t, colour], ...], "alphaKeys": [[t, a], ...], "mode": "Blend" | "Fixed"}
+bool FromJson(Gradient& out, const nlohmann::json& j, LoadContext& ctx, std::string& err);      // [r,g,b,a] or "#rrggbb[aa]"
 
 template <class E>
 requires std::is_enum_v<E>

@@ -1,10 +1,12 @@
 #pragma once
-// The engine: owns the scenes, the per-hook visit lists, the delayed-call
-// scheduler, the coroutines and the deferred-destroy queue, and runs one
-// frame in the fixed order:
-//   input -> fixed steps (FixedUpdate, physics, contacts, fixed waits)
-//   -> pending Starts -> Updates -> delayed calls, coroutines -> LateUpdates
-//   -> main-thread queue -> destruction -> scene switch.
+// The engine: owns the scenes, the per-hook visit lists, the one delayed-call
+// scheduler (for every scene), the coroutines and the deferred-destroy queue,
+// and runs one frame in the fixed order:
+//   input -> frameBeginHooks -> pending Starts -> fixed steps (FixedUpdate,
+//   scene systems' FixedStep: physics and contacts, fixed waits) -> pending
+//   Starts -> Updates -> delayed calls -> coroutines -> LateUpdates -> scene
+//   systems' FrameEnd -> main-thread queue -> destruction -> scene switch
+//   -> visit lists squeezed.
 #include <functional>
 #include <map>
 #include <mutex>
@@ -97,8 +99,8 @@ class Engine {
   void SendApplicationFocus(bool focus);
   void SendApplicationQuit();
 
-  // Called at the start of each frame (input sampling) and after each fixed
-  // step; engine modules hook in here.
+  // Called once a frame with its real dt, after the input is sampled and
+  // before the fixed steps; engine modules hook in here.
   std::vector<std::function<void(float)>> frameBeginHooks;
 
   bool quitRequested = false;
