@@ -116,6 +116,7 @@ class Component : public Object {
 
   // Delayed calls by method name (see the class registry). They run on game
   // time, keep firing while the object is inactive and end with the object.
+  // A repeated call keeps its phase; see Engine::kMaxRepeatsPerFrame.
   void Invoke(const std::string& method, float delay);
   void InvokeRepeating(const std::string& method, float delay, float period);
   void CancelInvoke();
