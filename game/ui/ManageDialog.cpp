@@ -41,7 +41,6 @@ void ManageDialog::ResetHooksForTests() {
   SetSelectionIsMission = nullptr;
   SelectionIsMission = nullptr;
   GiveFreeflightCoins = nullptr;
-  HelicopterIsOnGround = nullptr;
   AddShopCloseHandler = nullptr;
   AddRankCloseHandler = nullptr;
 }

@@ -122,8 +122,6 @@ class ManageDialog : public ke::Component {
   static inline std::function<bool()> SelectionIsMission;
   // Waits for GiveFreeflightCoins: SetParameters on a fresh pay-out effect.
   static inline std::function<void(ke::GameObject*, int coins, float distance)> GiveFreeflightCoins;
-  // Waits for HelicopterPhysics: IsOnGround of a helicopter; on the ground while absent.
-  static inline std::function<bool(VehiclePhysics*)> HelicopterIsOnGround;
   // Wait for ShopUI and RankUI: add `onClose` to the screen's OnCloseCallback
   // (each screen drops its handlers when it is enabled, so one close runs one).
   static inline std::function<void(ke::GameObject* screen, std::function<void()> onClose)> AddShopCloseHandler;
