@@ -258,8 +258,9 @@ void HelicopterPhysics::InputChangeControl(bool isActive) {
     MissionReduceTurn = 0.0f;
     JumpDirection = nullptr;
     JumpDontCrash = false;
-    statusGround(true);
-    ShowPanel(2);
+    // The ground state carries over: one given up on the ground is landed
+    // already, and one given up in the air (see below) must go on flying.
+    if (IsOnGround) ShowPanel(2);
     if (!isDetached) {
       if (CurrentSpawn) CurrentSpawn->DetachVehicle();
       AirplaneMaps* maps = Config::MyAirplaneMaps.get();
@@ -279,7 +280,12 @@ void HelicopterPhysics::InputChangeControl(bool isActive) {
     return;
   }
   if (isDetached && CurrentSpawn) CurrentSpawn->GetOutVehicle();
-  if (!JumpDontCrash) StopAll();
+  if (!JumpDontCrash) {
+    // StopAll reports the ground; left in the air, the helicopter still falls.
+    const bool flying = !IsOnGround;
+    StopAll();
+    if (flying) IsOnGround = false;
+  }
   if (!IsJumpingOut) {
     ActiveGetInCarCollider(true);
     Invoke("DisableAllDelayed", 2.5f);

@@ -24,10 +24,11 @@ namespace {
 bool Zero(float x) { return std::fabs(x) < 1e-6f; }
 float Sgn(float x) { return x >= 0.0f ? 1.0f : -1.0f; }
 
-// Toward 0 by a fixed step; may overshoot 0 by that step.
+// Toward 0 by a fixed step, stopping at 0: a residue left on alternate steps
+// would make a hands-off hover creep upward.
 float TowardZero(float v, float step) {
-  if (v > 0.0f) return v - step;
-  if (v < 0.0f) return v + step;
+  if (v > 0.0f) return std::max(0.0f, v - step);
+  if (v < 0.0f) return std::min(0.0f, v + step);
   return v;
 }
 
