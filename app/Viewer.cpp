@@ -196,8 +196,8 @@ void HelpPanel(bool& shown, float width, float height) {
 // One line under the folded engine panel for the first seconds of play.
 void StartHint(float shownFor) {
   if (shownFor > 12.0f) return;
-  ImGui::GetForegroundDrawList()->AddText(ImVec2(layout::kStartHint.x, layout::kStartHint.y), IM_COL32(255, 255, 255, 230),
-                                          "F1: keys and help    F2: engine panel");
+  ImGui::GetForegroundDrawList()->AddText(ImVec2(layout::kStartHint.x, layout::kStartHint.y),
+                                          IM_COL32(255, 255, 255, 230), "F1: keys and help    F2: engine panel");
 }
 
 }  // namespace

@@ -31,13 +31,12 @@ void ResetForTests() {
   MissionLinks::ResetForTests();
   ManageDialog::ResetHooksForTests();
   Character::ResetHooksForTests();
-  ControlManager::TakeCharacterCannotControl = nullptr;
   InteractionCar::IsDoorLeftDestroyed = nullptr;
-  LoadingMissionGui::ShowRankEntry = nullptr;
   ke::Time::timeScale = 1.0f;
   FirebaseManager::ResetForTests();
   VornikCore::ResetForTests();
   AdMob_Manager::OnRewardAdRewarded.Clear();
+  AdMob_Manager::OnRewardAdClosed.Clear();
   AdMob_Manager::OnAdMobReady.Clear();
   PersonalisationManager::OnRequestPersonalisationScreenShow.Clear();
   PersonalisationManager::OnRequestPersonalisationScreenHide.Clear();

@@ -21,8 +21,9 @@
 #include "game/player/Character.h"
 #include "game/player/ControlManager.h"
 #include "game/ui/LoadingMissionGui.h"
+#include "game/ui/LostGui.h"
 #include "game/ui/ManageDialog.h"
-#include "game/services/FirebaseAnalyticsManager.h"
+#include "game/ui/WinGui.h"
 #include "game/vehicles/SpawnOne.h"
 #include "game/vehicles/VehiclePhysics.h"
 
@@ -212,24 +213,15 @@ void ManageMission::WinMission() {
   Config::MissionStep = 2;
   AirplaneMaps* maps = Config::MyAirplaneMaps.get();
   PoliceMissionManager* police = Config::MyMissionPolice.get();
-  if (MissionLinks::ShowWin)
-    MissionLinks::ShowWin(maps ? maps->CurrentMission.get() : nullptr, police ? police->CurrentMission.get() : nullptr);
-  ReportResult("Won", maps, police, true);
+  ManageDialog* dialogs = Config::MyManageDialog.get();
+  if (WinGui* win = dialogs ? dialogs->myWinGui.get() : nullptr) {
+    win->CurrentMission = maps ? maps->CurrentMission.get() : nullptr;
+    win->CurrentMissionPolice = police ? police->CurrentMission.get() : nullptr;
+    win->showWin(true);
+  }
   ResetInputAfterResult();
 }
 
-// The result event the win and lost screens send; sent here, where the
-// result is decided, until those screens are built.
-void ManageMission::ReportResult(const char* category, AirplaneMaps* maps, PoliceMissionManager* police, bool running) {
-  std::string label = "Freeflight crash";
-  if (running && maps && maps->CurrentMission)
-    label = "Mission " + std::to_string(maps->CurrentMission->Id);
-  else if (running && police && police->CurrentMission)
-    label = "MissionPhone " + std::to_string(police->CurrentMission->Id);
-  else if (running)
-    return;  // a result with no record to name
-  FirebaseAnalyticsManager::LogEvent(category, label, ke::Time::realtimeSinceStartup);
-}
 
 void ManageMission::LostMission() {
   // A won mission cannot be lost afterwards, and a second failure is ignored.
@@ -243,10 +235,12 @@ void ManageMission::LostMission() {
   ke::Log::Info(std::string(m == 1 ? "mission lost: " : "ride lost: ") + why);
   Config::Step = 6;
   Config::MissionStep = 2;
-  if (MissionLinks::ShowLost)
-    MissionLinks::ShowLost(maps ? maps->CurrentMission.get() : nullptr,
-                           police ? police->CurrentMission.get() : nullptr, m == 1);
-  ReportResult("Failed", maps, police, m == 1);
+  ManageDialog* dialogs = Config::MyManageDialog.get();
+  if (LostGui* lost = dialogs ? dialogs->myLostGui.get() : nullptr) {
+    lost->CurrentMission = maps ? maps->CurrentMission.get() : nullptr;
+    lost->CurrentMissionPolice = police ? police->CurrentMission.get() : nullptr;
+    lost->showLost(true, m == 1);
+  }
   ResetInputAfterResult();
   if (police && police->CurrentMission) police->EndMission();
 }

@@ -13,8 +13,6 @@ class Transform;
 
 namespace kv {
 
-class AirplaneMaps;
-class PoliceMissionManager;
 
 class ManageMission : public ke::Component {
  public:
@@ -43,7 +41,6 @@ class ManageMission : public ke::Component {
  private:
   ke::Transform* ChooseRespawnPlace(bool retryMission, bool init, bool nextMission);
   void ResetInputAfterResult();
-  static void ReportResult(const char* category, AirplaneMaps* maps, PoliceMissionManager* police, bool running);
   static bool OfficerIsGone();
 };
 

@@ -7,8 +7,6 @@
 namespace kv {
 
 void MissionLinks::ResetForTests() {
-  ShowWin = nullptr;
-  ShowLost = nullptr;
   ResetParaglider = nullptr;
   MapRatio = nullptr;
 }

@@ -22,17 +22,10 @@
 
 namespace kv {
 
-class MissionOne;
-class OnePoliceMission;
-
 class MissionLinks {
  public:
   MissionLinks() = delete;
 
-  // Waits for WinGui: showWin(true) with the screen's mission and police-call records.
-  static inline std::function<void(MissionOne*, OnePoliceMission*)> ShowWin;
-  // Waits for LostGui: showLost(true, wasRunning) with the screen's records.
-  static inline std::function<void(MissionOne*, OnePoliceMission*, bool)> ShowLost;
   // Waits for ParagliderManager: Reset.
   static inline std::function<void()> ResetParaglider;
   // Waits for MapGui: ratioMap2D3D, world metres to map units.

@@ -137,10 +137,6 @@ class ControlManager : public ke::Component {
   // next of each kind does not destroy a vehicle already gone with the map.
   void ClearControlledVehicles();
 
-  // Waits for SelectionUI (the vehicle chooser): reads and clears its
-  // CharacterCannotControl flag (the officer is walking to a chosen vehicle,
-  // so his controls stay hidden). Installed by the chooser; empty: false.
-  static inline std::function<bool()> TakeCharacterCannotControl;
   // Config::PadMode as the controls read it: 0 tilt, 1 buttons, 2 wheel; a
   // stored value outside 0..2 steers with the buttons.
   static int EffectivePadMode();

@@ -20,6 +20,8 @@
 #include "game/player/CtrlThrottleXY.h"
 #include "game/vehicles/ToolSpeed.h"
 #include "game/player/InputClavier.h"
+#include "game/ui/ManageDialog.h"
+#include "game/ui/SelectionUI.h"
 #include "game/vehicles/AircraftPhysics.h"
 #include "game/vehicles/VehiclePhysics.h"
 
@@ -252,7 +254,10 @@ void ControlManager::TakeControl(PC old, VehiclePhysics* newVehicle) {
       if (old == PC::Car) {
         Invoke("ActiveControl", 1.9f);
       } else {
-        const bool walkingToVehicle = TakeCharacterCannotControl && TakeCharacterCannotControl();
+        ManageDialog* dialogs = Config::MyManageDialog.get();
+        SelectionUI* chooser = dialogs ? dialogs->mySelection.get() : nullptr;
+        const bool walkingToVehicle = chooser && chooser->CharacterCannotControl;
+        if (chooser) chooser->CharacterCannotControl = false;
         if (!walkingToVehicle) Invoke("ActiveControl", 0.3f);
       }
       SetWaterRiverOffsetY(-0.2f);

@@ -33,7 +33,8 @@ void CtrlPadXY::OnEnable() {
   const float half = r.width * 0.5f;
   zeroPosition = glm::vec2(r.x + half, r.y + half);
   sizePadDiv2 = half;
-  const float knobHalf = Pad ? 0.5f * std::max(ctrl::ScreenRect(Pad.get()).width, ctrl::ScreenRect(Pad.get()).height) : 0.0f;
+  const float knobHalf =
+      Pad ? 0.5f * std::max(ctrl::ScreenRect(Pad.get()).width, ctrl::ScreenRect(Pad.get()).height) : 0.0f;
   knobTravel = std::max(0.0f, half - knobHalf);
   Reset();
   // Only the knob is centred on showing: a value here would read as the

@@ -98,6 +98,16 @@ void AdMob_Manager::ShowRewardAd(int rewardRefId) {
   }
 }
 
+void AdMob_Manager::CloseRewardAd(int rewardRefId, bool rewarded) {
+  if (rewardRefId < 0 || size_t(rewardRefId) >= rewardIsVisible.size() || !rewardIsVisible[size_t(rewardRefId)]) return;
+  const size_t i = size_t(rewardRefId);
+  rewardIsVisible[i] = false;
+  rewardWantedVisible[i] = false;
+  requests.push_back({"reward", rewarded ? "rewarded" : "closed", rewardRefId});
+  if (rewarded) OnRewardAdRewarded.Raise(Reward{"coins", 1.0});
+  OnRewardAdClosed.Raise();
+}
+
 void AdMob_Manager::ShowBannerAd(int bannerRefId, bool /*forceShow*/) {
   if (!enableAdMob || m_adsRemoved) return;
   if (bannerRefId < 0 || size_t(bannerRefId) >= bannerIsReady.size()) return;

@@ -28,6 +28,8 @@ class AdMob_Manager : public ke::Component {
   static inline ke::Ref<AdMob_Manager> instance;
   static inline ServiceEvent<const Reward&> OnRewardAdRewarded;
   static inline ServiceEvent<> OnAdMobReady;
+  // A reward advert closed, after its reward if it granted one.
+  static inline ServiceEvent<> OnRewardAdClosed;
 
   // Scene settings.
   bool enableAdMob = true;
@@ -59,6 +61,10 @@ class AdMob_Manager : public ke::Component {
   void InitializeAdMob();
   void ShowInterstitialAd(bool useWaitScreen, int interstitialRefId);
   void ShowRewardAd(int rewardRefId);
+  // The shown reward advert of a slot closes: watched to the end (rewarded:
+  // OnRewardAdRewarded is raised first) or closed early; then OnRewardAdClosed.
+  // Nothing when that slot shows no advert.
+  void CloseRewardAd(int rewardRefId, bool rewarded);
   void ShowBannerAd(int bannerRefId, bool forceShow);
   void HideBannerAd(bool isOverlay);
   void OpenAdInspector();

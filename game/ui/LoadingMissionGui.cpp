@@ -18,13 +18,12 @@
 #include "game/player/ControlManager.h"
 #include "game/services/AdMob_Manager.h"
 #include "game/ui/ManageDialog.h"
+#include "game/ui/RankManager.h"
+#include "game/ui/WinGui.h"
 
 namespace kv {
 
 namespace {
-
-constexpr int kRankPoints = 2000;  // RankManager.PALIER_RANK
-constexpr int kRankLevels = 12;    // RankManager.NB_RANK
 
 void HideBanner() {
   if (AdMob_Manager* ads = AdMob_Manager::instance.get()) ads->HideBannerAd(false);
@@ -63,8 +62,9 @@ void LoadingMissionGui::ShowDialog() {
     if (ke::Text* t = txtMissionDesc.get()) t->text = m->Desc;
     if (ke::Text* t = textCoinsPrice.get()) t->text = "x" + std::to_string(m->CashPrice);
   }
-  const int level = std::clamp(Config::RANK / kRankPoints, 0, kRankLevels - 1);
-  if (ShowRankEntry) ShowRankEntry(level, imgCurrentRank.get(), txtCurrentRank.get());
+  const RankItem& rank = RankManager::Item(RankManager::GetPalierFromRank(Config::RANK));
+  if (ke::Image* img = imgCurrentRank.get()) img->sprite = rank.img;
+  if (ke::Text* t = txtCurrentRank.get()) t->text = rank.name;
 
   countLoading2 = 0.0f;
   StepLoading = 0;
@@ -113,11 +113,7 @@ void LoadingMissionGui::onClickAbort() {
   showLoadingMission(false);
 }
 
-void LoadingMissionGui::ShowInt() {
-  if (Config::NOADS) return;
-  if (ManageDialog* dialogs = Config::MyManageDialog.get())
-    MissionLinks::CallComponent(dialogs->myWinGui.get(), "WinGui", "ShowInt");
-}
+void LoadingMissionGui::ShowInt() { WinGui::Pacing(true); }
 
 void LoadingMissionGui::Reflect() {
   ke::Registry::Class<LoadingMissionGui, ke::Component>("LoadingMissionGui")

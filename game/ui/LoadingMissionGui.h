@@ -52,9 +52,6 @@ class LoadingMissionGui : public ke::Component {
   float countLoading2 = 0.0f;
   int StepLoading = 0;
 
-  // Waits for RankManager: AllRank[level] onto the badge; installed by the rank manager.
-  static inline std::function<void(int level, ke::Image* image, ke::Text* name)> ShowRankEntry;
-
   // The caption of a phase 0..5: the dots grow and shrink.
   static const char* Caption(int phase);
 };

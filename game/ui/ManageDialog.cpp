@@ -16,7 +16,11 @@
 #include "game/core/Utils.h"
 #include "game/player/ControlManager.h"
 #include "game/ui/LoadingMissionGui.h"
+#include "game/ui/LostGui.h"
 #include "game/ui/PlayerState.h"
+#include "game/ui/RankUI.h"
+#include "game/ui/SelectionUI.h"
+#include "game/ui/WinGui.h"
 #include "game/vehicles/ToolSpeed.h"
 #include "game/vehicles/VehiclePhysics.h"
 
@@ -38,11 +42,8 @@ void ShowTouchControls(bool on) {
 
 void ManageDialog::ResetHooksForTests() {
   MapIsMaximised = nullptr;
-  SetSelectionIsMission = nullptr;
-  SelectionIsMission = nullptr;
   GiveFreeflightCoins = nullptr;
   AddShopCloseHandler = nullptr;
-  AddRankCloseHandler = nullptr;
 }
 
 void ManageDialog::Awake() { Config::MyManageDialog = this; }
@@ -106,7 +107,7 @@ void ManageDialog::OnCickShopBT(bool open) {
   RestartTime();
   showShop(false);
   RefreshCoinUI();
-  MissionLinks::CallComponent(mySelection.get(), "SelectionUI", "RefreshList");
+  if (SelectionUI* chooser = mySelection.get()) chooser->RefreshList();
 }
 
 // Each opening adds the close handler again: the screens drop their
@@ -122,9 +123,10 @@ void ManageDialog::showShop(bool yes) {
 
 void ManageDialog::showRank(bool yes) {
   Show(CanvasRank, yes);
-  if (!yes || !AddRankCloseHandler) return;
+  RankUI* screen = yes && CanvasRank ? CanvasRank->GetComponentInChildren<RankUI>(true) : nullptr;
+  if (!screen) return;
   ke::Ref<ManageDialog> self(this);
-  AddRankCloseHandler(CanvasRank.get(), [self] {
+  screen->OnCloseCallback.Add(this, [self] {
     if (ManageDialog* d = self.get()) d->OnCickRankHideCallback();
   });
 }

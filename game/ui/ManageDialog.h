@@ -7,8 +7,9 @@
 // heads-up speed and the distance statistics once per frame; keeps the star
 // and coin labels; and runs the get-in / get-out panel (ManageDialogCar.cpp).
 //
-// The other screens (map, mission HUD, compass, win, lost, pause, chooser,
-// shop, rank) are held as their objects and called by method name on their
+// The win and lost screens, the vehicle chooser and the rank screen are
+// called directly; the screens not built yet (map, mission HUD, compass,
+// pause, shop) are held as their objects and called by method name on their
 // class, so a screen that is absent from the scene is simply skipped.
 #include <functional>
 #include <string>
@@ -24,7 +25,10 @@ class Text;
 namespace kv {
 
 class LoadingMissionGui;
+class LostGui;
+class SelectionUI;
 class VehiclePhysics;
+class WinGui;
 
 class ManageDialog : public ke::Component {
  public:
@@ -87,10 +91,10 @@ class ManageDialog : public ke::Component {
   ke::Ref<ke::GameObject> CanvasShop;
   ke::Ref<ke::GameObject> CanvasSelection;
   ke::Ref<ke::GameObject> CanvasRank;
-  ke::Ref<ke::GameObject> myLostGui;  // carries LostGui
-  ke::Ref<ke::GameObject> myWinGui;   // carries WinGui
+  ke::Ref<LostGui> myLostGui;
+  ke::Ref<WinGui> myWinGui;
   ke::Ref<LoadingMissionGui> myLoadingGui;
-  ke::Ref<ke::GameObject> mySelection;  // carries SelectionUI
+  ke::Ref<SelectionUI> mySelection;
   ke::Ref<ke::Text> SpeedText;
   ke::Ref<ke::GameObject> pauseMenu;  // carries PauseGui
   ke::Ref<ke::GameObject> GetInCar;
@@ -117,21 +121,18 @@ class ManageDialog : public ke::Component {
   // created; empty hooks answer as an absent screen would.
   // Waits for MapGui: the map is maximised.
   static inline std::function<bool()> MapIsMaximised;
-  // Waits for SelectionUI: SelectionIsMission (write, read).
-  static inline std::function<void(bool)> SetSelectionIsMission;
-  static inline std::function<bool()> SelectionIsMission;
   // Waits for GiveFreeflightCoins: SetParameters on a fresh pay-out effect.
   static inline std::function<void(ke::GameObject*, int coins, float distance)> GiveFreeflightCoins;
-  // Wait for ShopUI and RankUI: add `onClose` to the screen's OnCloseCallback
-  // (each screen drops its handlers when it is enabled, so one close runs one).
+  // Waits for ShopUI: add `onClose` to the shop's OnCloseCallback (the shop
+  // drops its handlers when it is enabled, so one close runs one).
   static inline std::function<void(ke::GameObject* screen, std::function<void()> onClose)> AddShopCloseHandler;
-  static inline std::function<void(ke::GameObject* screen, std::function<void()> onClose)> AddRankCloseHandler;
   static void ResetHooksForTests();
 
   // Distance of the ride just left, waiting for its pay-out.
   float pendingFreeflightDistance = 0.0f;
 
  private:
+  // The mission choice when the scene has no chooser.
   bool m_selectionIsMission = false;
   void SwitchOverlay(ke::GameObject* panel, bool yes);
   void SetRankBadge(bool on);

@@ -30,6 +30,7 @@
 #include "game/player/InteractionHelicopter.h"
 #include "game/ui/ManageDialog.h"
 #include "game/ui/PlayerState.h"
+#include "game/ui/SelectionUI.h"
 #include "game/ui/ToastManager.h"
 #include "game/vehicles/AircraftPhysics.h"
 #include "game/vehicles/HelicopterPhysics.h"
@@ -56,12 +57,6 @@ void ShowTouchControls(bool on) {
 
 void OfficerInteraction(bool go) {
   if (Character* officer = Config::MyCharacter.get()) officer->InputInteraction(go);
-}
-
-// The mission choice alone, or the vehicle chooser was skipped: what the
-// chooser would answer when the scene has none (waits for SelectionUI).
-bool HasChooser(const ke::Ref<ke::GameObject>& selection) {
-  return selection && selection->GetComponent("SelectionUI") != nullptr;
 }
 
 }  // namespace
@@ -148,9 +143,9 @@ void ManageDialog::OnClickGoSelection(bool isMission) {
     return;
   }
   m_selectionIsMission = isMission;
-  if (SetSelectionIsMission) SetSelectionIsMission(isMission);
+  if (SelectionUI* chooser = mySelection.get()) chooser->SelectionIsMission = isMission;
   Config::Step = 12;
-  if (!HasChooser(mySelection)) {
+  if (!mySelection) {
     // No chooser in this scene: the parked vehicle is taken as it is.
     HideSelection(true);
     return;
@@ -166,7 +161,7 @@ void ManageDialog::showSelectionUI(bool yes) {
   Show(CanvasMenu, yes);
   Show(CanvasIngame, !yes);
   Show(CanvasSelection, yes);
-  MissionLinks::CallComponent(mySelection.get(), "SelectionUI", "showSelection", yes);
+  if (SelectionUI* chooser = mySelection.get()) chooser->showSelection(yes);
 }
 
 void ManageDialog::HideSelection(bool GO) {
@@ -174,7 +169,7 @@ void ManageDialog::HideSelection(bool GO) {
   showSelectionUI(false);
   if (!GO) return;
   AirplaneMaps* maps = Config::MyAirplaneMaps.get();
-  const bool mission = SelectionIsMission ? SelectionIsMission() : m_selectionIsMission;
+  const bool mission = mySelection ? mySelection->SelectionIsMission : m_selectionIsMission;
   if (maps) {
     if (mission) {
       maps->isChooseMission = true;

@@ -52,6 +52,13 @@ float FollowCommand(float cmd, float goal, float maxStep) {
 
 void AircraftPhysics::FixedUpdate() {
   Rigidbody* body = thisRigidbody.get();
+  if (IsCrashed && body && !body->isKinematic) {
+    // The wreck flies no more, but its speed still reads true (the heads-up
+    // speed comes down as it stops).
+    Speed = glm::length(body->velocity());
+    Speed01 = THRUST_MAXSPEED_REALMAX > 0.0f ? std::clamp(Speed / THRUST_MAXSPEED_REALMAX, 0.0f, 1.0f) : 0.0f;
+    return;
+  }
   if (IsCrashed || !body || body->isKinematic || !IsControlledAircraft()) return;
   const float dt = Time::fixedDeltaTime;
   switch (Status) {

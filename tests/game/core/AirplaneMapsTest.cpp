@@ -171,7 +171,7 @@ TEST_F(AirplaneMapsTest, ShowLostLosesTheRunningMission) {
   maps->Invoke("ShowLost", 0.5f);
   Simulate(0.6f);
   EXPECT_EQ(Config::Step, 6);
-  EXPECT_TRUE(lostWhileRunning);
+  EXPECT_TRUE(lostWhileRunning());
 }
 
 }  // namespace

@@ -57,8 +57,9 @@ TEST_F(ManageMissionTest, StepTransitionsOfAMission) {
     EXPECT_EQ(Config::Step, r.step) << r.event;
     EXPECT_EQ(Config::MissionStep, r.missionStep) << r.event;
   }
-  EXPECT_EQ(winShown, 1);
-  EXPECT_EQ(lostShown, 3);
+  Step(1);  // the win panel shows on the frame after the win
+  EXPECT_EQ(winShown(), 1);
+  EXPECT_EQ(lostShown(), 3);
 }
 
 TEST_F(ManageMissionTest, DelayedWinNeverOpensOverTheLostScreen) {
@@ -72,18 +73,18 @@ TEST_F(ManageMissionTest, DelayedWinNeverOpensOverTheLostScreen) {
   Simulate(3.0f);
   EXPECT_EQ(Config::Step, 6);
   EXPECT_EQ(Config::MissionStep, 2);
-  EXPECT_EQ(winShown, 0);
+  EXPECT_EQ(winShown(), 0);
 }
 
 TEST_F(ManageMissionTest, LossReportsWhetherAMissionWasRunning) {
   BuildThree();
   flow->LostMission();  // free roam
-  EXPECT_FALSE(lostWhileRunning);
+  EXPECT_FALSE(lostWhileRunning());
   flow->Continue();
   GetInWithMission(Mission(1));
   flow->BeginMission();
   flow->LostMission();
-  EXPECT_TRUE(lostWhileRunning);
+  EXPECT_TRUE(lostWhileRunning());
 }
 
 TEST_F(ManageMissionTest, FirstStartPlacesTheOfficerAtTheFirstMissionOrTheSavedPosition) {
@@ -249,8 +250,10 @@ TEST_F(ManageMissionTest, PoliceCallWinKeepsThePlayerInTheVehicleAndALossEndsThe
   police->OnClickAcceptMission();
   police->MissionFailed();
   EXPECT_EQ(Config::Step, 6);
-  EXPECT_TRUE(Config::LostDirectShow);
-  EXPECT_TRUE(lostWhileRunning);
+  EXPECT_FALSE(Config::LostDirectShow) << "the lost screen took the flag and opens at once";
+  Step(1);
+  EXPECT_TRUE(lost->IsInvoking("ExpWon")) << "the panel opened on the next frame, its reveal is running";
+  EXPECT_TRUE(lostWhileRunning());
   EXPECT_EQ(police->CurrentMission.get(), nullptr);
 }
 

@@ -62,14 +62,14 @@ TEST_F(MissionFlowHeadlessTest, GetInToWinToLossAndBackToFreeRoam) {
   Config::Step = 1;  // the player's first input
   Simulate(2.1f);
   EXPECT_EQ(Config::Step, 9);
-  EXPECT_EQ(winShown, 0);
+  EXPECT_EQ(winShown(), 0);
   Simulate(2.6f);
-  EXPECT_EQ(winShown, 1);
+  EXPECT_EQ(winShown(), 1);
   EXPECT_EQ(Config::MissionStep, 2);
-  // The flow itself writes no progress: paying is the win screen's work.
-  EXPECT_FALSE(ke::Prefs::HasKey("mission_1"));
-  EXPECT_FALSE(ke::Prefs::HasKey("rank"));
-  ke::Prefs::SetInt("mission_1", 3);  // as the win screen stores a won mission
+  // The win screen paid the moment its panel showed.
+  EXPECT_EQ(ke::Prefs::GetInt("mission_1", 0), 3);
+  EXPECT_GT(Config::RANK, 0);
+  EXPECT_EQ(ke::Prefs::GetInt("rank", -1), Config::RANK);
   flow->Continue();
   EXPECT_EQ(Config::Step, 5);
   EXPECT_EQ(Config::MissionStep, 0);
@@ -89,8 +89,8 @@ TEST_F(MissionFlowHeadlessTest, GetInToWinToLossAndBackToFreeRoam) {
   Config::Step = 1;
   Simulate(1.1f);
   EXPECT_EQ(Config::Step, 6);
-  EXPECT_EQ(lostShown, 1);
-  EXPECT_TRUE(lostWhileRunning);
+  EXPECT_EQ(lostShown(), 1);
+  EXPECT_TRUE(lostWhileRunning());
   EXPECT_EQ(maps->LostExplication, "You take too much time...");
   flow->Respawn(true, false, false);  // retry at mission 2's spot
   EXPECT_NEAR(OfficerPos().x, 300.0f, 1e-3);

@@ -21,7 +21,7 @@ TEST_F(MissionLinksTest, AMissingReceiverOfARegisteredClassIsLoggedWithClassMeth
     bool called;
     const char* logged;  // part of the error, or none
   } cases[] = {
-      {"class still to come", panel, "WinGui", "ShowInt", false, nullptr},
+      {"class still to come", panel, "PauseGui", "askForPause", false, nullptr},
       {"class still to come, no object", nullptr, "MapGui", "Hide", false, nullptr},
       {"registered class, no component", panel, "Fps", "HideCheckFpsDialog", false,
        "Fps.HideCheckFpsDialog on \"Panel\""},

@@ -1,12 +1,10 @@
 #pragma once
 // A small play scene for the mission flow: a map controller with mission
 // records on parking spots (one zone per record unless told otherwise), a
-// few plain spots, a container of driven-away vehicles, the control hub and
-// the flow manager. The links to the result screens still to come are counted.
+// few plain spots, a container of driven-away vehicles, the control hub,
+// the flow manager and the real result screens held by a dialog manager.
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/scene/Transform.h"
 #include "engine/storage/Prefs.h"
@@ -17,7 +15,11 @@
 #include "game/core/MissionOne.h"
 #include "game/player/Character.h"
 #include "game/player/ControlManager.h"
+#include "engine/services/AnalyticsService.h"
 #include "game/services/FirebaseAnalyticsManager.h"
+#include "game/ui/LostGui.h"
+#include "game/ui/ManageDialog.h"
+#include "game/ui/WinGui.h"
 #include "game/vehicles/SpawnOne.h"
 #include "game/vehicles/VehiclePhysics.h"
 #include "tests/support/GameFixture.h"
@@ -41,12 +43,13 @@ class MissionSceneTest : public GameTest {
     GameTest::SetUp();
     ASSERT_NE(kt::StartAnalytics(), nullptr);  // screens and results reach the service at once
     hub = Make("Control")->AddComponent<kv::ControlManager>();
-    // The result screens are still to come: their links count the openings.
-    kv::MissionLinks::ShowWin = [this](kv::MissionOne*, kv::OnePoliceMission*) { ++winShown; };
-    kv::MissionLinks::ShowLost = [this](kv::MissionOne*, kv::OnePoliceMission*, bool running) {
-      ++lostShown;
-      lostWhileRunning = running;
-    };
+    // The real result screens, as the play scene's dialog manager holds them.
+    ke::GameObject* ui = Make("Dialogs");
+    dialogs = ui->AddComponent<kv::ManageDialog>();
+    win = ui->AddComponent<kv::WinGui>();
+    lost = ui->AddComponent<kv::LostGui>();
+    dialogs->myWinGui = win;
+    dialogs->myLostGui = lost;
   }
 
   // Builds the scene; the first frame runs the map controller's first state.
@@ -109,9 +112,21 @@ class MissionSceneTest : public GameTest {
   kv::ManageMission* flow = nullptr;
   kv::AirplaneMaps* maps = nullptr;
   ke::GameObject* container = nullptr;
-  int winShown = 0;
-  int lostShown = 0;
-  bool lostWhileRunning = false;
+  kv::ManageDialog* dialogs = nullptr;
+  kv::WinGui* win = nullptr;
+  kv::LostGui* lost = nullptr;
+  // Results the screens reported: each opened screen logs its analytics
+  // event ("Won" once its panel shows, "Failed" at once).
+  int ResultsLogged(const std::string& category) const {
+    const std::string name =
+        kv::FirebaseAnalyticsManager::FixFormatting(category, kv::FirebaseAnalyticsManager::EventName);
+    int n = 0;
+    for (const auto& r : ke::AnalyticsService::Records()) n += r.kind == "event" && r.name == name;
+    return n;
+  }
+  int winShown() const { return ResultsLogged("Won"); }
+  int lostShown() const { return ResultsLogged("Failed"); }
+  bool lostWhileRunning() const { return lost->wasMission; }
 };
 
 }  // namespace kt

@@ -29,8 +29,10 @@
 #include "game/player/InteractiveObject.h"
 #include "game/ui/LoadingMissionGui.h"
 #include "game/ui/ManageDialog.h"
+#include "game/ui/SelectionUI.h"
 #include "game/ui/Toast.h"
 #include "game/vehicles/SpawnOne.h"
+#include "game/vehicles/VehicleOne.h"
 #include "game/vehicles/VehiclePhysics.h"
 #include "tests/support/GameFixture.h"
 
@@ -99,6 +101,27 @@ class PlayPathTest : public kt::GameTest {
 
   static bool Shown(const ke::Ref<ke::GameObject>& go) { return go && go->activeInHierarchy(); }
 
+  // The get-in choice opens the vehicle chooser on the parked vehicle; its go
+  // button takes the selected (first) row.
+  void ConfirmTheChooser() {
+    ASSERT_EQ(Config::Step, 12) << "the chooser is open";
+    kv::SelectionUI* chooser = dialogs->mySelection.get();
+    ASSERT_TRUE(chooser && chooser->isShow);
+    ASSERT_TRUE(Shown(dialogs->CanvasSelection));
+    Step(2);  // the first row is selected a frame after the rows are built
+    ASSERT_FALSE(chooser->VehicleListSorted.empty());
+    EXPECT_EQ(chooser->CurrentVehicleValid.get(), chooser->VehicleListSorted.front().get());
+    EXPECT_EQ(kv::SpawnOne::ModelOf(mission->mySpawn->CurrentVehicle.get()), vehicle) << "row 0 is the parked vehicle";
+    ke::Button* go = nullptr;
+    for (ke::Button* b : dialogs->CanvasSelection->GetComponentsInChildren<ke::Button>(true))
+      for (const ke::PersistentCall& c : b->onClick.calls)
+        if (c.methodName == "OnClickGo" && std::get_if<bool>(&c.arg) && *std::get_if<bool>(&c.arg)) go = b;
+    ASSERT_TRUE(go);
+    go->onClick.Invoke();
+    EXPECT_EQ(Config::Step, 5);
+    EXPECT_FALSE(Shown(dialogs->CanvasSelection));
+  }
+
   kv::Character* officer = nullptr;
   kv::CharacterInteraction* seat = nullptr;
   kv::ManageDialog* dialogs = nullptr;
@@ -119,6 +142,7 @@ TEST_F(PlayPathTest, WalkingToTheFirstMissionsVehicleLeadsThroughTheBriefingInto
   ke::Button* go = Choice(dialogs->GetInCarMission.get(), true);
   ASSERT_TRUE(go);
   go->onClick.Invoke();
+  ConfirmTheChooser();
 
   for (int i = 0; i < 1500 && seat->state != IS::ContinuouslyInteract; ++i) Step(1);
   ASSERT_EQ(seat->state, IS::ContinuouslyInteract);
@@ -154,6 +178,7 @@ TEST_F(PlayPathTest, AFreeRoamRideEndsWithItsCoinsPaid) {
   ASSERT_TRUE(roam);
   const int coinsBefore = Config::COINS;
   roam->onClick.Invoke();
+  ConfirmTheChooser();
 
   for (int i = 0; i < 1500 && seat->state != IS::ContinuouslyInteract; ++i) Step(1);
   ASSERT_EQ(seat->state, IS::ContinuouslyInteract);

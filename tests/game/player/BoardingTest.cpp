@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/anim/Animator.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/FindObjects.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/storage/Prefs.h"
@@ -27,6 +28,10 @@
 #include "game/player/CharacterInteraction.h"
 #include "game/player/InteractiveObject.h"
 #include "game/ui/ManageDialog.h"
+#include "game/ui/SelectionUI.h"
+#include "game/vehicles/AirplaneSpawnOne.h"
+#include "game/vehicles/CarSpawnOne.h"
+#include "game/vehicles/HelicopterSpawnOne.h"
 #include "game/vehicles/SpawnOne.h"
 #include "game/vehicles/VehiclePhysics.h"
 #include "tests/support/EngineFixture.h"
@@ -80,15 +85,11 @@ TEST_F(BoardingTest, AShortWalkToTheSeatWithTheCameraOutsideAndTheOfficerInTheCa
   EXPECT_LT(glm::distance(officer->transform->position(), door->transform->position()), 8.0f)
       << "the officer starts beside the airplane's door";
 
-  // Toward the door with the keyboard until the get-in button shows.
+  // Forward on the keyboard, nothing else, until the get-in button shows: he
+  // starts facing the door.
   float t = 0.0f;
   for (; t < 10.0f && !(seat->currentInteractiveObject.get() == door && dialogs->GetInCar->activeSelf()); t += 0.02f) {
-    glm::vec3 to = door->transform->position() - officer->transform->position();
-    glm::vec3 fwd = Config::MyCamera->transform->forward();
-    fwd.y = to.y = 0.0f;
-    const float a = std::remainder(std::atan2(to.x, to.z) - std::atan2(fwd.x, fwd.z), 2.0f * float(M_PI));
-    ke::Input::SetAxisOverride("Vertical", std::cos(std::clamp(a / 0.8f, -2.7f, 2.7f)));
-    ke::Input::SetAxisOverride("Horizontal", std::clamp(std::sin(a / 0.8f) / 0.8f, -1.0f, 1.0f));
+    ke::Input::SetAxisOverride("Vertical", 1.0f);
     Step(1);
   }
   ke::Input::ClearAxisOverride("Vertical");
@@ -96,6 +97,10 @@ TEST_F(BoardingTest, AShortWalkToTheSeatWithTheCameraOutsideAndTheOfficerInTheCa
   ASSERT_LT(t, 5.0f) << "the get-in button takes too long to reach";
 
   dialogs->OnClickGoSelection(true);
+  // The vehicle chooser opens on the parked airplane; its go takes it.
+  Step(2);
+  ASSERT_TRUE(dialogs->mySelection && dialogs->mySelection->isShow);
+  dialogs->mySelection->OnClickGo(true);
   float walk = 0.0f;
   int cameraInside = 0;
   for (; walk < 20.0f && seat->state != IS::ContinuouslyInteract; walk += 0.02f) {
@@ -116,6 +121,34 @@ TEST_F(BoardingTest, AShortWalkToTheSeatWithTheCameraOutsideAndTheOfficerInTheCa
   EXPECT_LT(std::fabs(feet.x), 0.5f);
   EXPECT_GE(feet.y, 0.95f) << "not through the floor";
   EXPECT_LE(feet.y + 1.9f, 2.95f) << "his head is under the canopy, not on top of it";
+}
+
+// The officer runs at a person's pace, and from the start an airplane, a
+// helicopter and a car each wait within half a minute's run.
+TEST_F(BoardingTest, AtTheStartAVehicleOfEachKindIsAShortRunAway) {
+  ASSERT_TRUE(ke::Engine::Get().LoadSceneNow("FreeFlight"));
+  Simulate(1.0f);
+  kv::Character* officer = Config::MyCharacter.get();
+  ASSERT_TRUE(officer);
+  const float run = 0.75f * officer->CharacterSpeed;  // full stick
+  EXPECT_GE(run, 3.0f);
+  EXPECT_LE(run, 6.0f);
+  const glm::vec3 at = officer->transform->position();
+  struct Kind {
+    const char* name;
+    bool (*is)(kv::SpawnOne*);
+  };
+  const Kind kinds[] = {
+      {"airplane", [](kv::SpawnOne* s) { return dynamic_cast<kv::AirplaneSpawnOne*>(s) != nullptr; }},
+      {"helicopter", [](kv::SpawnOne* s) { return dynamic_cast<kv::HelicopterSpawnOne*>(s) != nullptr; }},
+      {"car", [](kv::SpawnOne* s) { return dynamic_cast<kv::CarSpawnOne*>(s) != nullptr; }},
+  };
+  for (const Kind& k : kinds) {
+    float nearest = 1e9f;
+    for (kv::SpawnOne* spot : ke::FindObjectsOfType<kv::SpawnOne>(true))
+      if (k.is(spot)) nearest = std::min(nearest, glm::distance(at, spot->transform->position()));
+    EXPECT_LT(nearest / run, 30.0f) << "the nearest " << k.name << " is " << nearest << " m away";
+  }
 }
 
 }  // namespace

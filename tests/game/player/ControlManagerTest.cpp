@@ -6,6 +6,7 @@
 #include "game/core/Fps.h"
 #include "game/ui/LoadingMissionGui.h"
 #include "game/ui/ManageDialog.h"
+#include "game/ui/SelectionUI.h"
 #include "tests/game/player/ControlManagerFixture.h"
 
 namespace {
@@ -79,17 +80,16 @@ TEST_F(ControlManagerTest, TrafficFollowsTheControlledKind) {
 }
 
 TEST_F(ControlManagerTest, WalkingToAChosenVehicleKeepsTheOfficersControlsHidden) {
-  bool flag = true;
-  kv::ControlManager::TakeCharacterCannotControl = [&] {
-    const bool was = flag;
-    flag = false;
-    return was;
-  };
+  ke::GameObject* ui = Make("Dialogs");
+  auto* dialogs = ui->AddComponent<kv::ManageDialog>();
+  auto* chooser = ui->AddComponent<kv::SelectionUI>();
+  dialogs->mySelection = chooser;
+  chooser->CharacterCannotControl = true;  // confirmed in the chooser: walking to the vehicle
   hub->ChangeControl(PC::Airplane, false, kt::MakeVehicle("Plane", 0));
   hub->ChangeControl(PC::Character, false, nullptr);
   Simulate(1.0f);
   EXPECT_FALSE(all->activeSelf());
-  EXPECT_FALSE(flag) << "the flag is cleared";
+  EXPECT_FALSE(chooser->CharacterCannotControl) << "the flag is cleared";
   hub->ChangeControl(PC::Helicopter, false, kt::MakeVehicle("Heli", 200));
   hub->ChangeControl(PC::Character, false, nullptr);
   Simulate(0.4f);

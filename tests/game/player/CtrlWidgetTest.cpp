@@ -345,8 +345,9 @@ TEST_F(CtrlWidgets, ControlsTemplateLaysOutAndWiresItsWidgets) {
   hub->ChangeControl(PC::Airplane, false, plane);
   ASSERT_TRUE(hub->ctrlThrottle && hub->ctrlPitchRoll);
   EXPECT_FLOAT_EQ(hub->ctrlThrottle->zeroPositionY, 90.0f);
-  EXPECT_FLOAT_EQ(hub->ctrlThrottle->positiveSizeY, 240.0f);
-  EXPECT_FLOAT_EQ(hub->ctrlThrottle->negativeSizeY, 60.0f);
+  // The knob's track stops half a knob (25 px) inside each end of the slider.
+  EXPECT_FLOAT_EQ(hub->ctrlThrottle->positiveSizeY, 215.0f);
+  EXPECT_FLOAT_EQ(hub->ctrlThrottle->negativeSizeY, 35.0f);
   EXPECT_EQ(hub->ctrlPitchRoll->zeroPosition, glm::vec2(160, 160));
   EXPECT_FLOAT_EQ(hub->ctrlPitchRoll->sizePadDiv2, 130.0f);
   ASSERT_TRUE(hub->myCtrlCamera && hub->myCtrlCamera->GetComponent<kv::CtrlButtonCamera>());

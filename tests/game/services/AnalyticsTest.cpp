@@ -121,11 +121,14 @@ TEST_F(AnalyticsTest, CallsFromAnotherThreadAcrossTheDrainAllArrive) {
   // queue was drained, so its calls straddle readiness, the raise and the drain.
   std::atomic<bool> stop{false};
   std::atomic<int> made{0};
+  // The service keeps only its newest records: the caller stays well under
+  // that count however slow the machine, and paces itself to span the start.
+  const int most = int(ke::AnalyticsService::kMaxRecords) - 100;
   std::thread caller([&] {
-    while (!stop) {
+    while (!stop && made < most) {
       FirebaseAnalyticsManager::LogEvent("tick", "n", made.load());
       ++made;
-      std::this_thread::sleep_for(std::chrono::microseconds(50));
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
   });
   while (made < 20) std::this_thread::yield();

@@ -49,9 +49,9 @@ class PlaySceneOverlaysTest : public kt::EngineTest {
   // An overlay panel the player can see: shown, with a non-empty text and a
   // button of its own.
   ke::GameObject* VisiblePanel() const {
-    for (ke::GameObject* p : {dialogs->LoadingMission.get(), dialogs->LostUI.get(), dialogs->WinUI.get(),
-                              dialogs->PauseUI.get(), dialogs->PauseLowFpsUI.get(), dialogs->CanvasShop.get(),
-                              dialogs->CanvasRank.get()}) {
+    for (ke::GameObject* p :
+         {dialogs->LoadingMission.get(), dialogs->LostUI.get(), dialogs->WinUI.get(), dialogs->PauseUI.get(),
+          dialogs->PauseLowFpsUI.get(), dialogs->CanvasShop.get(), dialogs->CanvasRank.get()}) {
       if (!p || !p->activeInHierarchy()) continue;
       bool text = false;
       for (ke::Text* t : p->GetComponentsInChildren<ke::Text>(false)) text |= !t->text.empty();

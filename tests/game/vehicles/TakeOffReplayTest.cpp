@@ -32,6 +32,7 @@
 #include "game/player/InteractiveObject.h"
 #include "game/ui/LoadingMissionGui.h"
 #include "game/ui/ManageDialog.h"
+#include "game/ui/SelectionUI.h"
 #include "game/vehicles/AircraftPhysics.h"
 #include "game/vehicles/SpawnOne.h"
 #include "game/vehicles/ToolSpeed.h"
@@ -49,9 +50,7 @@ class TakeOffReplayTest : public kt::EngineTest {
     kt::EngineTest::SetUp();
     Config::ResetForTests();
     ke::Prefs::ResetForTests();
-    ke::Log::SetSink([this](bool isError, const std::string& line) {
-      (isError ? errors : lines).push_back(line);
-    });
+    ke::Log::SetSink([this](bool isError, const std::string& line) { (isError ? errors : lines).push_back(line); });
   }
   void TearDown() override {
     ke::Log::SetSink(nullptr);
@@ -97,6 +96,10 @@ class TakeOffReplayTest : public kt::EngineTest {
         if (c.methodName == "OnClickGoSelection") go = b;
     ASSERT_TRUE(go);
     go->onClick.Invoke();
+    // The vehicle chooser opens on the parked airplane; its go takes it.
+    Step(2);
+    ASSERT_TRUE(dialogs->mySelection && dialogs->mySelection->isShow);
+    dialogs->mySelection->OnClickGo(true);
     for (int i = 0; i < 1500 && seat->state != IS::ContinuouslyInteract; ++i) Step(1);
     ASSERT_EQ(seat->state, IS::ContinuouslyInteract);
     auto briefing = ke::FindObjectsOfType<kv::LoadingMissionGui>(true);
@@ -160,6 +163,8 @@ TEST_F(TakeOffReplayTest, WithTheThrottleAloneTheRideEitherGoesOnOrEndsWithItsRe
       }
     }
     EXPECT_TRUE(plane->IsCrashed);
+    Simulate(6.0f);  // the wreck comes to rest and the readout with it
+    EXPECT_LT(HudSpeed(), 10) << "the heads-up speed stays at the crash speed";
   } else {
     EXPECT_EQ(LostLines(), 0);
   }
