@@ -136,15 +136,16 @@ HELIPAD_SIZE = [14, 0.4, 14]
 
 
 def helipad():
-    """A paved pad under a helicopter spot (top 0.2 m above the spot), outside "All" so it stays."""
+    """A paved pad under a helicopter spot, its top flush with the spot so the officer walks on;
+    outside "All" so it stays."""
     return {
-        "name": "Helipad", "layer": 15, "position": [0, 0, 0],
+        "name": "Helipad", "layer": 15, "position": [0, -0.17, 0],
         "components": [
             {"class": "BoxCollider", "size": HELIPAD_SIZE},
             {"class": "MeshRenderer", "mesh": "Box", "size": HELIPAD_SIZE, "material": {"color": [0.3, 0.3, 0.32, 1]}},
         ],
         "children": [{
-            "name": "H", "position": [0, 0.21, 0],
+            "name": "H", "position": [0, 0.205, 0],
             "components": [{"class": "MeshRenderer", "mesh": "Plane", "size": [4, 0, 6],
                             "material": {"color": [0.95, 0.95, 0.95, 1], "renderQueue": 2450}}],
         }],
