@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Transform.h"
 #include "game/core/AirplaneMaps.h"
+#include "game/vehicles/HeliRotorController.h"
 #include "tests/game/vehicles/HelicopterFixture.h"
 
 namespace {
@@ -264,6 +265,49 @@ TEST_F(HelicopterPhysicsTest, ReducedTurnLimitsYawAndRoll) {
     EXPECT_GT(std::fabs(heli->SpeedTurn), heli->TURN_MAXSPEED * c.factor - 0.1f);
     EXPECT_NEAR(heli->hTilt.x, heli->TURN_TILT_ACC * c.factor, 0.5f);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HelicopterPhysicsTest, AnEngineFailureGlidesRefusesARestartAndCrashesOnContact) {
+  auto* maps = Make("Maps")->AddComponent<kv::AirplaneMaps>();
+  kv::HelicopterPhysics* heli = Airborne({0, 0, 0}, 40.0f);
+  ASSERT_NE(heli, nullptr);
+  Simulate(2.0f);
+  ASSERT_TRUE(heli->MainRotorController);
+  heli->EngineFailure();
+  heli->StartEngine(false);  // the mission stops the engine itself
+  EXPECT_EQ(heli->EngineStatus, ES::Engine_STOP);
+  heli->StartEngine(true);
+  EXPECT_EQ(heli->EngineStatus, ES::Engine_STOP) << "no restart while the failure lasts";
+  EXPECT_FLOAT_EQ(heli->JumpOutSpeed, 20.0f);
+  Simulate(1.6f);
+  ASSERT_FALSE(heli->IsCrashed);
+  EXPECT_GT(glm::length(glm::vec2(Velocity(heli).x, Velocity(heli).z)), 15.0f) << "it glides on";
+  EXPECT_EQ(heli->EngineStatus, ES::Engine_OFF) << "the rotor winds down at 7 per second";
+  StepUntil([&] { return heli->IsCrashed; }, 10.0f);
+  ASSERT_TRUE(heli->IsCrashed);
+  EXPECT_EQ(maps->LostExplication, "Your helicopter has crashed") << "the officer was aboard";
+  const glm::vec3 rotor = heli->MainRotorController->transform->localEulerAngles();
+  Simulate(0.5f);
+  EXPECT_EQ(heli->MainRotorController->transform->localEulerAngles(), rotor) << "a crash freezes the rotor";
+}
+
+TEST_F(HelicopterPhysicsTest, BodyContactSparksOnlyWithTheEngineRunning) {
+  kv::HelicopterPhysics* heli = Park(kPolice, {0, 0, 595.4f});  // the nose just touches the wall
+  ASSERT_NE(heli, nullptr);
+  Take(heli);
+  Simulate(0.5f);
+  EXPECT_FALSE(heli->IsPaleContact) << "engine off: no sparks";
+  heli->StartEngine(true);
+  Simulate(0.5f);
+  EXPECT_TRUE(heli->IsPaleContact) << "engine running: the contact sparks";
+  EXPECT_FALSE(heli->IsCrashed);
+  heli->StartEngine(false);  // not yet at idle: the stop is refused
+  heli->StopAll();
+  EXPECT_FALSE(heli->IsPaleContact) << "stopping ends the sparks";
 }
 
 }  // namespace
