@@ -10,6 +10,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/storage/Prefs.h"
 #include "game/core/AirplaneMaps.h"
 #include "game/core/ManageMission.h"
 #include "game/core/Config.h"
@@ -91,8 +92,13 @@ TEST_F(HelicopterPlayTest, StartFlyLandOnThePadAndJumpOut) {
   ASSERT_TRUE(button && hub->ctrlEngineHeli->GetComponent<kv::HeliEngine>());
   EXPECT_FALSE(button->onOff);
 
+  ASSERT_TRUE(hub->TutoStartHeli);
+  EXPECT_TRUE(hub->TutoStartHeli->activeSelf()) << "the start hint on the first take-overs";
+  EXPECT_EQ(ke::Prefs::GetInt("tutostart_heli", 0), 1);
+
   PressEngineKey();
   EXPECT_TRUE(button->onOff) << "the key presses the engine button";
+  EXPECT_FALSE(hub->TutoStartHeli->activeSelf());
   EXPECT_EQ(heli->EngineStatus, ES::Engine_START);
   Simulate(1.5f);
   EXPECT_EQ(heli->EngineStatus, ES::Engine_READY);
