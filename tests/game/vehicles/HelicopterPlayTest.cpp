@@ -14,7 +14,10 @@
 #include "game/core/AirplaneMaps.h"
 #include "game/core/ManageMission.h"
 #include "game/core/Config.h"
+#include "game/player/CameraMove.h"
 #include "game/player/Character.h"
+#include "game/player/CharacterInteraction.h"
+#include "game/player/InteractiveObject.h"
 #include "game/player/ControlManager.h"
 #include "game/player/CtrlButton.h"
 #include "game/ui/ManageDialog.h"
@@ -145,6 +148,28 @@ TEST_F(HelicopterPlayTest, StartFlyLandOnThePadAndJumpOut) {
   for (int i = 0; i < 1500 && !heli->IsCrashed; ++i) Step(1);
   EXPECT_TRUE(heli->IsCrashed);
   EXPECT_TRUE(maps->LostExplication.empty()) << "the officer was out: the run goes on";
+}
+
+TEST_F(HelicopterPlayTest, TheOfficerWalksOverThePadUpToTheDoor) {
+  kv::HelicopterPhysics* heli = AtPad("AirportHelipad");
+  ASSERT_NE(heli, nullptr);
+  kv::Character* officer = Config::MyCharacter.get();
+  kv::CameraMove* cam = Config::MyCamera.get();
+  ASSERT_TRUE(officer && officer->interaction && cam);
+  const glm::vec3 door = heli->goCharacterInterractiveCar->transform->position();
+  glm::vec3 out = door - heli->transform->position();
+  out.y = 0.0f;
+  glm::vec3 from = door + glm::normalize(out) * 20.0f;  // off the pad, on the grass
+  from.y = heli->transform->position().y + 0.3f;
+  const glm::vec3 facing = -glm::normalize(out);
+  officer->ForcePositionRotation(from, facing);
+  Simulate(3.0f);  // the camera settles behind him
+  ke::Input::SetAxisOverride("Vertical", 1.0f);
+  for (int i = 0; i < 1500 && !officer->interaction->currentInteractiveObject; ++i) Step(1);
+  ke::Input::SetAxisOverride("Vertical", 0.0f);
+  const glm::vec3 at = officer->transform->position();
+  EXPECT_TRUE(officer->interaction->currentInteractiveObject)
+      << "stopped at " << at.x << "," << at.y << "," << at.z << ", door at " << door.x << "," << door.z;
 }
 
 TEST_F(HelicopterPlayTest, AWaterCrashTurnsTheSeaIntoATriggerUntilTheNextTakeOver) {
