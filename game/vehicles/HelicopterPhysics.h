@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Event.h"
+#include "engine/scene/Event.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "game/vehicles/Engine.h"
 #include "game/vehicles/VehiclePhysics.h"
