@@ -43,7 +43,6 @@ void ShowTouchControls(bool on) {
 void ManageDialog::ResetHooksForTests() {
   MapIsMaximised = nullptr;
   GiveFreeflightCoins = nullptr;
-  HelicopterIsOnGround = nullptr;
   AddShopCloseHandler = nullptr;
 }
 

@@ -123,8 +123,6 @@ class ManageDialog : public ke::Component {
   static inline std::function<bool()> MapIsMaximised;
   // Waits for GiveFreeflightCoins: SetParameters on a fresh pay-out effect.
   static inline std::function<void(ke::GameObject*, int coins, float distance)> GiveFreeflightCoins;
-  // Waits for HelicopterPhysics: IsOnGround of a helicopter; on the ground while absent.
-  static inline std::function<bool(VehiclePhysics*)> HelicopterIsOnGround;
   // Waits for ShopUI: add `onClose` to the shop's OnCloseCallback (the shop
   // drops its handlers when it is enabled, so one close runs one).
   static inline std::function<void(ke::GameObject* screen, std::function<void()> onClose)> AddShopCloseHandler;
