@@ -14,6 +14,7 @@ import zlib
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "sprites", "controls")
 OUT_HUD = os.path.join(os.path.dirname(__file__), "..", "assets", "sprites", "hud")
+OUT_UI = os.path.join(os.path.dirname(__file__), "..", "assets", "sprites", "ui")
 
 TILE_OFF = (0.10, 0.13, 0.20, 0.78)
 TILE_ON = (0.95, 0.55, 0.10, 0.92)
@@ -217,8 +218,23 @@ def hud_pictures():
                           "off")}
 
 
+def pause_pictures():
+    # The pause menu's steering choices, lit when chosen: a tilted phone,
+    # a pair of arrow buttons, a wheel.
+    phone = [minus(box(0, 0, 0.32, 0.6, 0.08), box(0, 0.02, 0.24, 0.48)), circle(0, -0.53, 0.04),
+             segment(-0.62, -0.35, -0.45, 0.3, 0.06), segment(0.62, 0.35, 0.45, -0.3, 0.06)]
+    arrows = [polygon([(-0.75, 0), (-0.2, 0.4), (-0.2, -0.4)]), polygon([(0.75, 0), (0.2, 0.4), (0.2, -0.4)])]
+    wheel = [ring(0, 0, 0.6, 0.12), circle(0, 0, 0.14), segment(-0.58, 0.04, 0.58, 0.04, 0.09),
+             segment(0, 0, 0, -0.58, 0.09)]
+    out = {}
+    for name, symbol in (("ctrl_gyro", phone), ("ctrl_buttons", arrows), ("ctrl_wheel", wheel)):
+        out[name + "_on"] = tile(symbol, "on")
+        out[name + "_off"] = tile(symbol, "off")
+    return out
+
+
 def main():
-    for folder, pics in ((OUT, pictures()), (OUT_HUD, hud_pictures())):
+    for folder, pics in ((OUT, pictures()), (OUT_HUD, hud_pictures()), (OUT_UI, pause_pictures())):
         for name, (w, h, layers) in sorted(pics.items()):
             write_png(os.path.join(folder, name + ".png"), w, h, render(w, h, layers))
             print("wrote", name)

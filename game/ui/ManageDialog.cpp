@@ -17,6 +17,7 @@
 #include "game/player/ControlManager.h"
 #include "game/ui/LoadingMissionGui.h"
 #include "game/ui/LostGui.h"
+#include "game/ui/PauseGui.h"
 #include "game/ui/PlayerState.h"
 #include "game/ui/RankUI.h"
 #include "game/ui/SelectionUI.h"
@@ -143,7 +144,9 @@ void ManageDialog::OnCickRankBT(bool open) {
   showRank(false);
 }
 
-void ManageDialog::OnCickPauseBT() { MissionLinks::CallComponent(pauseMenu.get(), "PauseGui", "askForPause"); }
+void ManageDialog::OnCickPauseBT() {
+  if (PauseGui* pause = pauseMenu.get()) pause->askForPause();
+}
 
 void ManageDialog::OnCickGarageBT() { ke::SceneManager::LoadScene("Garage"); }
 

@@ -26,6 +26,7 @@ namespace kv {
 
 class LoadingMissionGui;
 class LostGui;
+class PauseGui;
 class SelectionUI;
 class VehiclePhysics;
 class WinGui;
@@ -96,7 +97,7 @@ class ManageDialog : public ke::Component {
   ke::Ref<LoadingMissionGui> myLoadingGui;
   ke::Ref<SelectionUI> mySelection;
   ke::Ref<ke::Text> SpeedText;
-  ke::Ref<ke::GameObject> pauseMenu;  // carries PauseGui
+  ke::Ref<PauseGui> pauseMenu;
   ke::Ref<ke::GameObject> GetInCar;
   ke::Ref<ke::GameObject> GetInCarFreeflight;
   ke::Ref<ke::GameObject> GetInCarMission;

@@ -7,6 +7,7 @@
 #include "game/ui/LoadingMissionGui.h"
 #include "game/ui/LostGui.h"
 #include "game/ui/ManageDialog.h"
+#include "game/ui/PauseGui.h"
 #include "game/ui/RankBadgeUI.h"
 #include "game/ui/RankManager.h"
 #include "game/ui/RankOne.h"
@@ -36,6 +37,7 @@ void RegisterUiComponents() {
   RankUI::Reflect();
   WinGui::Reflect();
   LostGui::Reflect();
+  PauseGui::Reflect();
   SelectionUI::Reflect();
   VehicleSelectionPrefabUI::Reflect();
 }
