@@ -230,6 +230,14 @@ def pause_pictures():
     for name, symbol in (("ctrl_gyro", phone), ("ctrl_buttons", arrows), ("ctrl_wheel", wheel)):
         out[name + "_on"] = tile(symbol, "on")
         out[name + "_off"] = tile(symbol, "off")
+    # The map's player marker and the compass arrow: arrows pointing up; the
+    # destination: a ring with a dot; the compass mode dots.
+    arrow = polygon([(0, 0.9), (0.6, -0.7), (0, -0.35), (-0.6, -0.7)])
+    out["map_player"] = (48, 48, [(arrow, (0.95, 0.55, 0.10, 1.0)), (ring(0, 0.02, 0.0, 0.0), WHITE)])
+    out["compass_arrow"] = (64, 64, [(arrow, (0.95, 0.55, 0.10, 1.0))])
+    out["map_dest"] = (40, 40, [(ring(0, 0, 0.7, 0.22), (0.95, 0.2, 0.15, 1.0)), (circle(0, 0, 0.22), WHITE)])
+    out["dot_on"] = (24, 24, [(circle(0, 0, 0.8), (0.95, 0.55, 0.10, 1.0))])
+    out["dot_off"] = (24, 24, [(circle(0, 0, 0.8), (1.0, 1.0, 1.0, 0.35))])
     return out
 
 

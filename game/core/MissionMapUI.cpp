@@ -8,13 +8,16 @@
 #include "engine/ui/Text.h"
 #include "game/core/AirplaneMaps.h"
 #include "game/core/Config.h"
-#include "game/core/MissionLinks.h"
+#include "game/ui/ManageDialog.h"
+#include "game/ui/MapGui.h"
 
 namespace kv {
 
 void MissionMapUI::SetPosAndId(const glm::vec3& position, int id) {
   if (ke::Text* t = Id.get()) t->text = std::to_string(id);
-  const float r = MissionLinks::MapRatio ? MissionLinks::MapRatio() : 1.0f;
+  ManageDialog* dialogs = Config::MyManageDialog.get();
+  MapGui* map = dialogs ? dialogs->myMap.get() : nullptr;
+  const float r = map ? map->ratioMap2D3D : 1.0f;
   transform->SetLocalPosition(glm::vec3(position.x * r, position.z * r, 0.0f));
 }
 

@@ -17,6 +17,8 @@
 #include "game/player/ControlManager.h"
 #include "game/ui/LoadingMissionGui.h"
 #include "game/ui/LostGui.h"
+#include "game/ui/MapGui.h"
+#include "game/ui/NextMission.h"
 #include "game/ui/PauseGui.h"
 #include "game/ui/PlayerState.h"
 #include "game/ui/RankUI.h"
@@ -42,7 +44,6 @@ void ShowTouchControls(bool on) {
 }  // namespace
 
 void ManageDialog::ResetHooksForTests() {
-  MapIsMaximised = nullptr;
   GiveFreeflightCoins = nullptr;
   HelicopterIsOnGround = nullptr;
   AddShopCloseHandler = nullptr;
@@ -61,7 +62,7 @@ void ManageDialog::Start() {
   Show(CanvasShop, false);
   Show(CanvasRank, false);
   Show(CanvasSelection, false);
-  MissionLinks::CallComponent(myMap.get(), "MapGui", "Hide", false);
+  if (MapGui* map = myMap.get()) map->Hide(false);
   if (AirplaneMaps* maps = Config::MyAirplaneMaps.get()) maps->FreeflightVehicleDistance = -1.0f;
   GetInOutCarUI(0);
   RefreshCoinUI();
@@ -153,14 +154,15 @@ void ManageDialog::OnCickGarageBT() { ke::SceneManager::LoadScene("Garage"); }
 void ManageDialog::SetRankBadge(bool on) { Show(RankBadge, on); }
 
 void ManageDialog::ActiveMission(bool isMission) {
-  MissionLinks::CallComponent(myMap.get(), "MapGui", "ActiveMission", isMission);
+  if (MapGui* map = myMap.get()) map->ActiveMission(isMission);
   MissionLinks::CallComponent(myMissionGui.get(), "MissionGui", "ActiveMission", isMission);
   SetRankBadge(!isMission);
 }
 
 void ManageDialog::OnClickMapBT() {
-  MissionLinks::CallComponent(myMap.get(), "MapGui", "OnClick");
-  const bool maximised = MapIsMaximised && MapIsMaximised();
+  MapGui* map = myMap.get();
+  if (map) map->OnClick();
+  const bool maximised = map && map->isMaxMap;
   SetRankBadge(Config::MissionStep == 0 && !maximised);
 }
 
@@ -179,13 +181,14 @@ void ManageDialog::ShowAchievmentNow() {
 void ManageDialog::MissionPoliceStart() {
   Show(PoliceMissionUI, true);
   SetRankBadge(false);
-  MissionLinks::CallComponent(myMap.get(), "MapGui", "Hide", true);
+  if (MapGui* map = myMap.get()) map->Hide(true);
 }
 
 void ManageDialog::MissionPoliceEnd() {
   Show(PoliceMissionUI, false);
-  MissionLinks::CallComponent(myMap.get(), "MapGui", "Hide", false);
-  SetRankBadge(!(MapIsMaximised && MapIsMaximised()));
+  MapGui* map = myMap.get();
+  if (map) map->Hide(false);
+  SetRankBadge(!(map && map->isMaxMap));
 }
 
 VehiclePhysics* ManageDialog::ControlledVehicle() { return ControlManager::ControlledVehicle(); }

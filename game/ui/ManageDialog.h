@@ -26,6 +26,8 @@ namespace kv {
 
 class LoadingMissionGui;
 class LostGui;
+class MapGui;
+class NextMission;
 class PauseGui;
 class SelectionUI;
 class VehiclePhysics;
@@ -110,18 +112,16 @@ class ManageDialog : public ke::Component {
   ke::Ref<ke::Text> GetInCarName;
   ke::Ref<ke::Text> txtStarsMenu;
   ke::Ref<ke::Text> txtCashMenu;
-  ke::Ref<ke::GameObject> myMap;         // carries MapGui
+  ke::Ref<MapGui> myMap;
   ke::Ref<ke::GameObject> myMissionGui;  // carries MissionGui
   ke::Ref<ke::GameObject> PoliceMissionUI;
-  ke::Ref<ke::GameObject> MyNextMission;  // carries NextMission
+  ke::Ref<NextMission> MyNextMission;
   // Template of the coin pay-out effect (a GiveFreeflightCoins).
   std::string goAddCoins;
   int currentStatusInterrractCar = -1;
 
   // Hooks for screens still to come, installed by them when they are
   // created; empty hooks answer as an absent screen would.
-  // Waits for MapGui: the map is maximised.
-  static inline std::function<bool()> MapIsMaximised;
   // Waits for GiveFreeflightCoins: SetParameters on a fresh pay-out effect.
   static inline std::function<void(ke::GameObject*, int coins, float distance)> GiveFreeflightCoins;
   // Waits for HelicopterPhysics: IsOnGround of a helicopter; on the ground while absent.

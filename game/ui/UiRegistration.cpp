@@ -7,6 +7,8 @@
 #include "game/ui/LoadingMissionGui.h"
 #include "game/ui/LostGui.h"
 #include "game/ui/ManageDialog.h"
+#include "game/ui/MapGui.h"
+#include "game/ui/NextMission.h"
 #include "game/ui/PauseGui.h"
 #include "game/ui/RankBadgeUI.h"
 #include "game/ui/RankManager.h"
@@ -38,6 +40,8 @@ void RegisterUiComponents() {
   WinGui::Reflect();
   LostGui::Reflect();
   PauseGui::Reflect();
+  MapGui::Reflect();
+  NextMission::Reflect();
   SelectionUI::Reflect();
   VehicleSelectionPrefabUI::Reflect();
 }
