@@ -7,8 +7,9 @@
 namespace ke {
 namespace {
 std::vector<AudioListener*>& Listeners() {
-  static std::vector<AudioListener*> list;
-  return list;
+  // Never destroyed: components leaving at exit still remove themselves.
+  static auto* list = new std::vector<AudioListener*>();
+  return *list;
 }
 void Remove(AudioListener* l) {
   auto& v = Listeners();

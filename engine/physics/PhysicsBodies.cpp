@@ -79,7 +79,8 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb, bool quiet) {
   BodyState* st = rb->state();
   if (!st || !st->registered || rb->world() != this) return;
   DropJointsOf(rb);
-  std::vector<Collider*> riders = st->solids;
+  std::vector<Collider*>& riders = m_riders;
+  riders.assign(st->solids.begin(), st->solids.end());
   riders.insert(riders.end(), st->triggers.begin(), st->triggers.end());
   for (Collider* c : riders) Detach(c);
   if (st->rb->isInWorld()) m_bt->world.removeRigidBody(st->rb.get());

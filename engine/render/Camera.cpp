@@ -16,8 +16,9 @@
 namespace ke {
 namespace {
 std::vector<Camera*>& Cameras() {
-  static std::vector<Camera*> list;
-  return list;
+  // Never destroyed: components leaving at exit still remove themselves.
+  static auto* list = new std::vector<Camera*>();
+  return *list;
 }
 void Remove(Camera* c) {
   auto& l = Cameras();

@@ -8,8 +8,9 @@
 namespace ke {
 namespace {
 std::vector<Light*>& Lights() {
-  static std::vector<Light*> list;
-  return list;
+  // Never destroyed: components leaving at exit still remove themselves.
+  static auto* list = new std::vector<Light*>();
+  return *list;
 }
 void Remove(Light* l) {
   auto& v = Lights();

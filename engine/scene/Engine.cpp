@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -27,6 +28,16 @@ void PreOrder(GameObject* go, std::vector<GameObject*>& out) {
   out.push_back(go);
   for (Transform* c : go->transform->children()) PreOrder(c->gameObject, out);
 }
+
+// Lists for switching a branch on or off, one pair per nesting level (an
+// OnEnable may switch other objects), kept so a switch in play allocates
+// nothing once warmed up. Main thread only, like the rest of the engine.
+struct SwitchLists {
+  std::vector<GameObject*> objs;
+  std::vector<Ref<Component>> comps;
+};
+std::vector<std::unique_ptr<SwitchLists>> g_switchLists;
+size_t g_switchDepth = 0;
 }  // namespace
 
 Engine& Engine::Get() {
@@ -35,17 +46,22 @@ Engine& Engine::Get() {
   return *e;
 }
 
-void Engine::Reset(const EngineOptions& options) {
+void Engine::Shutdown() {
   auto& e = Instance();
-  if (e) {
-    // Tear down quietly: no hooks run for a discarded engine.
-    for (auto& co : e->m_coroutines)
-      if (co->handle) co->handle.destroy();
-    e->m_coroutines.clear();
-    e->m_invokes.clear();
-    e->m_active.reset();
-    e->m_persistent.reset();
-  }
+  if (!e) return;
+  // Tear down quietly: no hooks run for a discarded engine.
+  for (auto& co : e->m_coroutines)
+    if (co->handle) co->handle.destroy();
+  e->m_coroutines.clear();
+  e->m_invokes.clear();
+  e->m_active.reset();
+  e->m_persistent.reset();
+  e.reset();
+}
+
+void Engine::Reset(const EngineOptions& options) {
+  Shutdown();
+  auto& e = Instance();
   e.reset(new Engine());
   Time::Reset();
   e->m_assetsRoot = options.assetsRoot;
@@ -258,9 +274,13 @@ void Engine::ActivateTrees(const std::vector<GameObject*>& roots) {
 void Engine::OnActiveChanged(GameObject* go, bool wasActive) {
   const bool now = go->activeInHierarchy();
   if (now == wasActive || m_building > 0) return;
-  std::vector<GameObject*> objs;
+  if (g_switchDepth == g_switchLists.size()) g_switchLists.push_back(std::make_unique<SwitchLists>());
+  SwitchLists& lists = *g_switchLists[g_switchDepth++];
+  std::vector<GameObject*>& objs = lists.objs;
+  std::vector<Ref<Component>>& comps = lists.comps;
+  objs.clear();
+  comps.clear();
   PreOrder(go, objs);
-  std::vector<Ref<Component>> comps;
   for (GameObject* o : objs)
     for (auto& c : o->components())
       if (c.get() != o->transform) comps.push_back(Ref<Component>(c.get()));
@@ -275,6 +295,9 @@ void Engine::OnActiveChanged(GameObject* go, bool wasActive) {
       DeactivateComponent(c);
     }
   }
+  objs.clear();
+  comps.clear();  // no handle outlives the switch
+  --g_switchDepth;
 }
 
 void Engine::OnReparented(GameObject* go, bool wasActive) {

@@ -32,6 +32,10 @@ class Engine {
   static Engine& Get();
   // Starts a fresh engine (tests call this per case); drops every scene.
   static void Reset(const EngineOptions& options = {});
+  // Drops every scene and the engine itself, quietly (no hooks). The program
+  // calls it before returning from main, while every registry the
+  // components leave is still alive; Get() afterwards starts a fresh engine.
+  static void Shutdown();
 
   // Runs one frame of `dt` real seconds.
   void Frame(float dt);

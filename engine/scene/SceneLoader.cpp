@@ -396,7 +396,8 @@ GameObject* Instantiate(GameObject* original, Transform* parent) {
   return Instantiate(original, original->transform->position(), original->transform->rotation(), parent);
 }
 
-GameObject* Instantiate(GameObject* original, const glm::vec3& position, const glm::quat& rotation, Transform* parent) {
+GameObject* Instantiate(GameObject* original, const glm::vec3& position, const glm::quat& rotation,
+                        Transform* parent) {
   if (!original) return nullptr;
   Engine& e = Engine::Get();
   Scene* scene = parent ? parent->gameObject->scene() : e.activeScene();
