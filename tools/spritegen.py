@@ -238,6 +238,26 @@ def pause_pictures():
     out["map_dest"] = (40, 40, [(ring(0, 0, 0.7, 0.22), (0.95, 0.2, 0.15, 1.0)), (circle(0, 0, 0.22), WHITE)])
     out["dot_on"] = (24, 24, [(circle(0, 0, 0.8), (0.95, 0.55, 0.10, 1.0))])
     out["dot_off"] = (24, 24, [(circle(0, 0, 0.8), (1.0, 1.0, 1.0, 0.35))])
+    # Mission gauge icons; the "pas" ones crossed out. Bars: red and blue.
+    smile = minus(ring(0, -0.05, 0.42, 0.1), box(0, 0.25, 0.6, 0.35))
+    frown = minus(ring(0, -0.6, 0.42, 0.1), box(0, -0.9, 0.6, 0.35))
+    face = [ring(0, 0, 0.8, 0.1), circle(-0.28, 0.25, 0.1), circle(0.28, 0.25, 0.1)]
+    gauges = {
+        "content": face + [smile],
+        "distance": [segment(-0.55, 0, 0.55, 0, 0.08), polygon([(-0.8, 0), (-0.45, 0.3), (-0.45, -0.3)]),
+                     polygon([(0.8, 0), (0.45, 0.3), (0.45, -0.3)])],
+        "nearground": [arrow_down(0, 0.25, 0.8, 0.1), segment(-0.7, -0.65, 0.7, -0.65, 0.09)],
+        "speed": [minus(ring(0, -0.15, 0.7, 0.1), box(0, -0.75, 0.9, 0.45)), segment(0, -0.15, 0.4, 0.35, 0.09),
+                  circle(0, -0.15, 0.12)],
+        "water": SYMBOLS["water"],
+    }
+    for name, symbol in gauges.items():
+        out["gauge_" + name] = tile(symbol, "off", 64)
+    out["gauge_pascontent"] = tile(face + [frown], "off", 64)
+    for name in ("distance", "nearground"):
+        out["gauge_pas" + name] = tile(gauges[name] + [segment(-0.7, -0.7, 0.7, 0.7, 0.09)], "off", 64)
+    out["jauge_red"] = (140, 12, [(box(0, 0, 0.98, 0.075, 0.04), (0.8, 0.18, 0.15, 0.9))])
+    out["jauge_blue"] = (140, 12, [(box(0, 0, 0.98, 0.075, 0.04), (0.15, 0.4, 0.85, 0.9))])
     return out
 
 

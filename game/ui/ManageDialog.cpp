@@ -12,12 +12,12 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "game/core/AirplaneMaps.h"
-#include "game/core/MissionLinks.h"
 #include "game/core/Utils.h"
 #include "game/player/ControlManager.h"
 #include "game/ui/LoadingMissionGui.h"
 #include "game/ui/LostGui.h"
 #include "game/ui/MapGui.h"
+#include "game/ui/MissionGui.h"
 #include "game/ui/NextMission.h"
 #include "game/ui/PauseGui.h"
 #include "game/ui/PlayerState.h"
@@ -155,7 +155,7 @@ void ManageDialog::SetRankBadge(bool on) { Show(RankBadge, on); }
 
 void ManageDialog::ActiveMission(bool isMission) {
   if (MapGui* map = myMap.get()) map->ActiveMission(isMission);
-  MissionLinks::CallComponent(myMissionGui.get(), "MissionGui", "ActiveMission", isMission);
+  if (MissionGui* hud = myMissionGui.get()) hud->ActiveMission(isMission);
   SetRankBadge(!isMission);
 }
 

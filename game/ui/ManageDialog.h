@@ -7,10 +7,8 @@
 // heads-up speed and the distance statistics once per frame; keeps the star
 // and coin labels; and runs the get-in / get-out panel (ManageDialogCar.cpp).
 //
-// The win and lost screens, the vehicle chooser and the rank screen are
-// called directly; the screens not built yet (map, mission HUD, compass,
-// pause, shop) are held as their objects and called by method name on their
-// class, so a screen that is absent from the scene is simply skipped.
+// Every screen is called directly; the shop, not built yet, is held as its
+// object and reached through a hook, so its absence is simply skipped.
 #include <functional>
 #include <string>
 
@@ -27,6 +25,7 @@ namespace kv {
 class LoadingMissionGui;
 class LostGui;
 class MapGui;
+class MissionGui;
 class NextMission;
 class PauseGui;
 class SelectionUI;
@@ -113,7 +112,7 @@ class ManageDialog : public ke::Component {
   ke::Ref<ke::Text> txtStarsMenu;
   ke::Ref<ke::Text> txtCashMenu;
   ke::Ref<MapGui> myMap;
-  ke::Ref<ke::GameObject> myMissionGui;  // carries MissionGui
+  ke::Ref<MissionGui> myMissionGui;
   ke::Ref<ke::GameObject> PoliceMissionUI;
   ke::Ref<NextMission> MyNextMission;
   // Template of the coin pay-out effect (a GiveFreeflightCoins).

@@ -8,6 +8,7 @@
 #include "game/ui/LostGui.h"
 #include "game/ui/ManageDialog.h"
 #include "game/ui/MapGui.h"
+#include "game/ui/MissionGui.h"
 #include "game/ui/NextMission.h"
 #include "game/ui/PauseGui.h"
 #include "game/ui/RankBadgeUI.h"
@@ -41,6 +42,7 @@ void RegisterUiComponents() {
   LostGui::Reflect();
   PauseGui::Reflect();
   MapGui::Reflect();
+  MissionGui::Reflect();
   NextMission::Reflect();
   SelectionUI::Reflect();
   VehicleSelectionPrefabUI::Reflect();
