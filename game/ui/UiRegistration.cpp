@@ -3,6 +3,7 @@
 #include "game/ui/ActiveInDebug.h"
 #include "game/ui/CanvasManagerSize.h"
 #include "game/ui/CanvasSizeStretch.h"
+#include "game/ui/GenerateMap.h"
 #include "game/ui/GiftUI.h"
 #include "game/ui/LoadingMissionGui.h"
 #include "game/ui/LostGui.h"
@@ -42,6 +43,7 @@ void RegisterUiComponents() {
   LostGui::Reflect();
   PauseGui::Reflect();
   MapGui::Reflect();
+  GenerateMap::Reflect();
   MissionGui::Reflect();
   NextMission::Reflect();
   SelectionUI::Reflect();
