@@ -6,9 +6,11 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/device/Screen.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
@@ -16,6 +18,8 @@
 #include "engine/ui/Text.h"
 #include "game/core/AirplaneMaps.h"
 #include "game/core/Config.h"
+#include "game/core/MissionMapUI.h"
+#include "game/core/MissionOne.h"
 #include "game/player/CameraMove.h"
 #include "game/player/ControlManager.h"
 
@@ -71,8 +75,32 @@ void MapGui::ComputeSize() {
   if (myMap) myMap->sizeDelta = glm::vec2(maxMapSize);
 }
 
+void MapGui::PlaceMissionIcons() {
+  AirplaneMaps* maps = Config::MyAirplaneMaps.get();
+  ke::GameObject* holder = missionIcons.get();
+  if (!maps || !holder) return;
+  if (!maps->AllMissionMapUI) maps->AllMissionMapUI = holder;
+  if (missionIcon.empty()) return;
+  if (!ke::SceneLoader::TemplateExists(missionIcon)) {
+    ke::Log::Error("MapGui: no mission icon template \"" + missionIcon + "\"");
+    return;
+  }
+  for (const auto& ref : maps->AllMissions) {
+    MissionOne* m = ref.get();
+    if (!m || m->myMapMission) continue;
+    ke::GameObject* go = ke::Instantiate(missionIcon, holder->transform);
+    MissionMapUI* icon = go ? go->GetComponent<MissionMapUI>() : nullptr;
+    if (!icon) continue;
+    m->myMapMission = icon;
+    ke::Transform* at = m->SpawnMapUI.get();
+    icon->SetPosAndId(at ? at->position() : m->transform->position(), m->Id);
+    icon->SetStars(m->nbStars);
+  }
+}
+
 void MapGui::Start() {
   ComputeSize();
+  PlaceMissionIcons();
   if (AirplaneMaps* maps = Config::MyAirplaneMaps.get(); maps && maps->AllMissionMapUI) {
     const float shrink = maxMapSize / (minMapSize * kFullMapFactor);
     for (ke::Transform* t : maps->AllMissionMapUI->transform->children()) t->SetLocalScale(t->localScale() * shrink);
@@ -257,6 +285,8 @@ void MapGui::Reflect() {
       .Field("ratioMap2D3D", &MapGui::ratioMap2D3D)
       .Field("carSizeInit", &MapGui::carSizeInit)
       .Field("picture", &MapGui::picture)
+      .Field("missionIcon", &MapGui::missionIcon)
+      .Field("missionIcons", &MapGui::missionIcons)
       .Method("HideDesitination", &MapGui::HideDesitination)
       .Method("ActiveMission", &MapGui::ActiveMission)
       .Method("OnClick", &MapGui::OnClick)

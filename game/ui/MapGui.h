@@ -68,11 +68,18 @@ class MapGui : public ke::Component {
   glm::vec2 carSizeInit{0.0f};
   // The window's view of the picture (see the note above); optional.
   ke::Ref<ke::RawImage> picture;
+  // The mission icons live in the world's records and the map in the
+  // canvas, which data cannot link: at start each record without an icon
+  // gets one from `missionIcon` under `missionIcons`, which becomes the
+  // map controller's AllMissionMapUI.
+  std::string missionIcon;
+  ke::Ref<ke::GameObject> missionIcons;
 
  private:
   void ComputeSize();
   void SetWindow(const glm::vec2& size);
   void ShowMissionMarkers(bool on);
+  void PlaceMissionIcons();
   void ShowDestination(bool on);
   void PlaceMarker(ke::RectTransform* marker, const glm::vec2& local);
   glm::vec2 WindowHalf() const;

@@ -9,6 +9,8 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/MissionMapUI.h"
+#include "game/core/Utils.h"
 #include "game/player/CameraMove.h"
 #include "game/ui/MapGui.h"
 #include "game/ui/NextMission.h"
@@ -94,6 +96,40 @@ TEST_F(MapCompassTest, SmallMapSlidesUnderTheMarkerAndATapShowsTheFullMap) {
   EXPECT_EQ(map->myRoot->sizeDelta, glm::vec2(map->minMapSize));
   EXPECT_EQ(map->car->sizeDelta, map->carSizeInit);
   EXPECT_EQ(Local(map->car), glm::vec2(0.0f));
+}
+
+TEST_F(MapCompassTest, FullMapShowsAnIconPerMissionInFreeRoamOnly) {
+  ASSERT_TRUE(maps->AllMissionMapUI);
+  const float r = map->ratioMap2D3D;
+  for (const auto& m : maps->AllMissions) {
+    SCOPED_TRACE(m->Id);
+    ASSERT_TRUE(m->myMapMission) << "every record has its icon on the map";
+    EXPECT_EQ(m->myMapMission->Id->text, std::to_string(m->Id));
+    const glm::vec3 at = m->SpawnMapUI ? m->SpawnMapUI->position() : m->transform->position();
+    const glm::vec3 local = m->myMapMission->transform->localPosition();
+    EXPECT_NEAR(local.x, at.x * r, 1e-3f);
+    EXPECT_NEAR(local.y, at.z * r, 1e-3f);
+  }
+  EXPECT_FALSE(maps->AllMissionMapUI->activeInHierarchy()) << "hidden on the small map";
+  dialogs->OnClickMapBT();
+  EXPECT_TRUE(maps->AllMissionMapUI->activeInHierarchy());
+  Step(1);  // laid out once shown: each icon keeps its own place
+  for (const auto& m : maps->AllMissions) {
+    const glm::vec3 at = m->SpawnMapUI ? m->SpawnMapUI->position() : m->transform->position();
+    auto* icon = m->myMapMission->GetComponent<ke::RectTransform>();
+    ke::Rect box = kv::Utils::GetScreenCoordinates(icon);
+    auto* area = map->myMap.get();
+    ke::Rect whole = kv::Utils::GetScreenCoordinates(area);
+    const float scale = whole.width / map->maxMapSize;  // screen pixels per map unit
+    EXPECT_NEAR(box.center().x - whole.center().x, at.x * r * scale, 1.0f) << m->Id;
+    EXPECT_NEAR(box.center().y - whole.center().y, at.z * r * scale, 1.0f) << m->Id;
+  }
+  dialogs->OnClickMapBT();
+  EXPECT_FALSE(maps->AllMissionMapUI->activeInHierarchy());
+  Config::MissionStep = 1;  // during a mission the full map shows no mission icons
+  dialogs->OnClickMapBT();
+  EXPECT_TRUE(map->isMaxMap);
+  EXPECT_FALSE(maps->AllMissionMapUI->activeInHierarchy());
 }
 
 TEST_F(MapCompassTest, MissionFormatDestinationDistanceAndStarPins) {
