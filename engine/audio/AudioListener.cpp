@@ -17,7 +17,6 @@ void Remove(AudioListener* l) {
 }
 }  // namespace
 
-AudioListener::AudioListener(const AudioListener& o) = default;
 AudioListener::~AudioListener() { Remove(this); }
 void AudioListener::OnEnable() {
   if (std::find(Listeners().begin(), Listeners().end(), this) == Listeners().end()) Listeners().push_back(this);

@@ -67,10 +67,9 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
   st.sleep = -1.0f;
   st.dirty = true;
   m_anyDirty = true;
-  m_rehome = true;
   // Colliders already registered below it move onto it now, so queries made
-  // before the next step see the body.
-  Rehome();
+  // before the next step see the body. Only its own subtree can change owner.
+  RehomeBelow(rb->transform);
   for (WheelCollider* w : m_wheels) w->FindBody();
   for (Joint* j : m_joints) j->MarkDirty();
 }

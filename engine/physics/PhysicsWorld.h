@@ -124,6 +124,7 @@ class PhysicsWorld : public SceneSystem {
   void Detach(Collider* c);
   Rigidbody* FindOwner(const Collider* c) const;
   void Rehome();
+  void RehomeBelow(const Transform* t);
   void RebuildBody(Rigidbody* rb);
   void ApplyBodySettings(Rigidbody* rb);
   void ReaddBody(Rigidbody* rb);

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Color.h"
+#include "engine/core/Gradient.h"
 #include "engine/core/JsonReader.h"
 #include "engine/scene/Object.h"
 
@@ -48,6 +49,8 @@ bool FromJson(glm::vec3& out, const nlohmann::json& j, LoadContext&, std::string
 bool FromJson(glm::vec4& out, const nlohmann::json& j, LoadContext&, std::string& err);
 bool FromJson(glm::quat& out, const nlohmann::json& j, LoadContext&, std::string& err);  // Euler degrees
 bool FromJson(Color& out, const nlohmann::json& j, LoadContext&, std::string& err);  // [r,g,b,a] or "#rrggbb[aa]"
+// {"colorKeys": [[t, colour], ...], "alphaKeys": [[t, a], ...], "mode": "Blend" | "Fixed"}
+bool FromJson(Gradient& out, const nlohmann::json& j, LoadContext& ctx, std::string& err);
 
 template <class E>
   requires std::is_enum_v<E>

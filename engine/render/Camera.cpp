@@ -35,7 +35,6 @@ bool FromJson(RenderingPath& out, const nlohmann::json& j, LoadContext&, std::st
                                      err);
 }
 
-Camera::Camera(const Camera& o) = default;
 Camera::~Camera() { Remove(this); }
 
 void Camera::OnAfterLoad() {

@@ -38,7 +38,6 @@ bool FromJson(LightRenderMode& out, const nlohmann::json& j, LoadContext&, std::
                                        err);
 }
 
-Light::Light(const Light& o) = default;
 Light::~Light() { Remove(this); }
 void Light::OnEnable() {
   if (std::find(Lights().begin(), Lights().end(), this) == Lights().end()) Lights().push_back(this);

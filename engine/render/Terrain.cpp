@@ -35,7 +35,6 @@ int SplatWeights::Dominant() const {
   return best;
 }
 
-Terrain::Terrain(const Terrain& o) = default;
 Terrain::~Terrain() { Remove(this); }
 
 bool Terrain::LoadHeightmap(const std::string& assetPath, const glm::vec3& size, HeightField& out) {

@@ -28,7 +28,6 @@ struct SplatWeights {
 class Terrain : public Component, public HeightFieldProvider {
  public:
   Terrain() = default;
-  Terrain(const Terrain& o);
   ~Terrain() override;
 
   std::string heightmap;

@@ -111,6 +111,7 @@ void Engine::Frame(float dt) {
   DrainQueue();
   FlushDestroyed();
   ApplySceneSwitch();
+  CompactHooks();
 }
 
 void Engine::RunFixedSteps(float scaledDt) {
@@ -155,18 +156,20 @@ void Engine::RunStarts() {
 
 void Engine::VisitHook(int list, void (Component::*hook)()) {
   HookList& hl = m_hooks[list];
-  ++hl.iterating;
   const size_t n = hl.items.size();  // components added during the visit wait a frame
   for (size_t i = 0; i < n; ++i) {
     Component* c = hl.items[i];
     if (!c || !c->m_started) continue;  // Start comes first
     (c->*hook)();
   }
-  --hl.iterating;
-  if (hl.iterating == 0 && hl.dirty) {
+}
+
+void Engine::CompactHooks() {
+  for (int list = 0; list < kHookListCount; ++list) {
+    HookList& hl = m_hooks[list];
+    if (!hl.dirty) continue;
     size_t w = 0;
-    for (size_t i = 0; i < hl.items.size(); ++i) {
-      Component* c = hl.items[i];
+    for (Component* c : hl.items) {
       if (!c) continue;
       c->m_hookSlot[list] = int32_t(w);
       hl.items[w++] = c;
@@ -182,7 +185,6 @@ void Engine::Register(Component* c) {
     c->m_hookSlot[i] = int32_t(m_hooks[i].items.size());
     m_hooks[i].items.push_back(c);
   }
-  if (c->m_hookMask & kHookAppEvents) m_appListeners.push_back(c);
 }
 
 void Engine::Unregister(Component* c) {
@@ -193,21 +195,6 @@ void Engine::Unregister(Component* c) {
     m_hooks[i].dirty = true;
     c->m_hookSlot[i] = -1;
   }
-  if (c->m_hookMask & kHookAppEvents)
-    m_appListeners.erase(std::remove(m_appListeners.begin(), m_appListeners.end(), c), m_appListeners.end());
-  for (auto& hl : m_hooks)
-    if (hl.dirty && hl.iterating == 0) {
-      size_t w = 0;
-      for (size_t i = 0; i < hl.items.size(); ++i) {
-        Component* x = hl.items[i];
-        if (!x) continue;
-        const int idx = int(&hl - m_hooks);
-        x->m_hookSlot[idx] = int32_t(w);
-        hl.items[w++] = x;
-      }
-      hl.items.resize(w);
-      hl.dirty = false;
-    }
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -493,19 +480,25 @@ void Engine::ApplySceneSwitch() {
 
 // ---------------------------------------------------------------- application events
 
+namespace {
+std::vector<Ref<Component>> Listeners(const std::vector<Component*>& items) {
+  std::vector<Ref<Component>> out;
+  for (Component* c : items)
+    if (c) out.emplace_back(c);
+  return out;
+}
+}  // namespace
+
 void Engine::SendApplicationPause(bool paused) {
-  std::vector<Ref<Component>> list(m_appListeners.begin(), m_appListeners.end());
-  for (auto& r : list)
+  for (auto& r : Listeners(m_hooks[kAppEventsList].items))
     if (Component* c = r.get()) c->OnApplicationPause(paused);
 }
 void Engine::SendApplicationFocus(bool focus) {
-  std::vector<Ref<Component>> list(m_appListeners.begin(), m_appListeners.end());
-  for (auto& r : list)
+  for (auto& r : Listeners(m_hooks[kAppEventsList].items))
     if (Component* c = r.get()) c->OnApplicationFocus(focus);
 }
 void Engine::SendApplicationQuit() {
-  std::vector<Ref<Component>> list(m_appListeners.begin(), m_appListeners.end());
-  for (auto& r : list)
+  for (auto& r : Listeners(m_hooks[kAppEventsList].items))
     if (Component* c = r.get()) c->OnApplicationQuit();
 }
 
