@@ -5,6 +5,7 @@
 
 #include "game/core/MissionLinks.h"
 #include "game/core/Utils.h"
+#include "game/ui/MapGui.h"
 #include "game/player/ControlManager.h"
 #include "game/vehicles/ToolSpeed.h"
 #include "game/vehicles/AircraftPhysics.h"
@@ -135,7 +136,9 @@ TEST_F(ManageDialogTest, RankBadgeFollowsMissionModeMapAndPoliceCalls) {
   d->MissionPoliceStart();
   EXPECT_TRUE(On(d->PoliceMissionUI));
   EXPECT_FALSE(On(d->RankBadge));
-  ManageDialog::MapIsMaximised = [] { return true; };
+  auto* map = Panel("Map")->AddComponent<kv::MapGui>();
+  d->myMap = map;
+  map->isMaxMap = true;  // the full map stays over the badge's place
   d->MissionPoliceEnd();
   EXPECT_FALSE(On(d->PoliceMissionUI));
   EXPECT_FALSE(On(d->RankBadge));

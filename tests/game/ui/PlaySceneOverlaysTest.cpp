@@ -72,9 +72,10 @@ TEST_F(PlaySceneOverlaysTest, HeadsUpButtonsNeverStopTheGameBehindNothing) {
     Step(3);
     if (ke::Time::timeScale == 0.0f) {
       EXPECT_NE(VisiblePanel(), nullptr) << "time stopped with nothing on screen";
+      // The back key closes what the button opened (in play it would pause).
+      Config::MyControl->OnBackKey();
+      Step(1);
     }
-    Config::MyControl->OnBackKey();
-    Step(1);
     EXPECT_EQ(ke::Time::timeScale, 1.0f);
   }
 }
