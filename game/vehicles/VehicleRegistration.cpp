@@ -5,6 +5,8 @@
 #include "game/vehicles/AntiRollBar.h"
 #include "game/vehicles/BasejumpSpawnOne.h"
 #include "game/vehicles/BoatSpawnOne.h"
+#include "game/vehicles/CarController.h"
+#include "game/vehicles/CarPhysics.h"
 #include "game/vehicles/CarSpawnOne.h"
 #include "game/vehicles/Engine.h"
 #include "game/vehicles/EngineTuto.h"
@@ -27,6 +29,8 @@ void RegisterVehicleComponents() {
   VehiclePhysics::Reflect();
   PlaceholderVehicle::Reflect();
   AircraftPhysics::Reflect();
+  CarController::Reflect();
+  CarPhysics::Reflect();
   AntiRollBar::Reflect();
   Engine::Reflect();
   EngineTuto::Reflect();
