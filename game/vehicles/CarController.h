@@ -87,7 +87,7 @@ class CarController : public ke::Component {
   float highspeedsteerAngleAtspeed = 120.0f;  // km/h where the lock is smallest
   float tractionHelperSlip = 0.4f;  // forward slip above which drive torque is cut
   float yawStability = 0.5f;        // share of the yaw rate beyond the steering's that is damped per step
-  float downForce = 2.0f;           // N per (km/h)² pressing the car down
+  float downForce = 0.03f;          // N per (km/h)² pressing the car down
   glm::vec3 COM{0.0f, 0.4f, 0.0f};  // centre of mass, low so the box body does not roll over
 
   // Engine sounds.
