@@ -1,7 +1,7 @@
 #pragma once
 // A flat test road for the car tests: a static floor (layer 9) west of
-// x = 1000, solid water (layer 4) east of it, a wall across the road far
-// ahead, and the control hub; helpers park the shipped police car, take it
+// x = 1000, solid water (layer 4) east of it standing 1 m proud, a wall
+// across the road at x = -500, z = 0, and the control hub; helpers park the shipped police car, take it
 // and step it with the player's inputs.
 #include <nlohmann/json.hpp>
 #include <string>
@@ -30,8 +30,8 @@ class CarTest : public GameTest {
     nlohmann::json doc = nlohmann::json::parse(R"({ "objects": [
       { "name": "Ground", "layer": 9, "position": [-1000, -0.5, 0],
         "components": [ { "class": "BoxCollider", "size": [4000, 1, 8000] } ] },
-      { "name": "Lake", "layer": 4, "position": [2000, -0.5, 0],
-        "components": [ { "class": "BoxCollider", "size": [2000, 1, 8000] } ] },
+      { "name": "Lake", "layer": 4, "position": [2000, 0, 0],
+        "components": [ { "class": "BoxCollider", "size": [2000, 2, 8000] } ] },
       { "name": "Wall", "layer": 9, "position": [-500, 2, 0],
         "components": [ { "class": "BoxCollider", "size": [40, 4, 2] } ] },
       { "name": "Hub", "components": [ { "class": "ControlManager" } ] }
