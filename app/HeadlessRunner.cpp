@@ -98,6 +98,7 @@ int RunHeadless(const RunOptions& options) {
   }
   for (int f = 0; f < options.frames && !engine.quitRequested; ++f) engine.Frame(options.dt);
   engine.SendApplicationQuit();
+  ke::Engine::Shutdown();
   ke::Log::Info("headless run done: " + std::to_string(options.frames) + " frames of scene " + options.scene);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/HeadlessRunner.h"
+#include "engine/scene/Engine.h"
 #ifdef KESTOVAN_HAS_VIEWER
 #include "app/Viewer.h"
 #endif
@@ -31,7 +32,10 @@ int main(int argc, char** argv) {
   const bool hasDisplay = (display && *display) || (wayland && *wayland);
   int code = app::kNoDisplay;
   if (hasDisplay) code = app::RunViewer(options);
-  if (code != app::kNoDisplay) return code;
+  if (code != app::kNoDisplay) {
+    ke::Engine::Shutdown();  // before the statics its components leave go away
+    return code;
+  }
   if (!options.screenshot.empty()) {
     std::fprintf(stderr, "kestovan: no display for the screenshot - run it under xvfb-run\n");
     return 4;

@@ -3,10 +3,10 @@
 // around him, the same with 200 more vehicles parked beside him, and the heap
 // allocations of a steady frame with the officer standing, walking, or flying
 // an airplane. Allocations are counted by replacing the global operator new
-// (and Bullet's allocation hooks) in this program only.
-#include <benchmark/benchmark.h>
-
+// (and Bullet's allocation hooks) in this program only; calls by name by
+// counting the registry's method look-ups.
 #include <LinearMath/btAlignedAllocator.h>
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
@@ -20,6 +20,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/reflect/Registry.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/FindObjects.h"
 #include "engine/scene/Transform.h"
@@ -56,6 +57,23 @@ const bool g_bulletHooked = [] {
   return true;
 }();
 }  // namespace
+
+// Look-ups of a method by its name (calls by name, delayed calls, messages)
+// are counted by wrapping the registry's look-up at link time
+// (-Wl,--wrap, see CMakeLists.txt): on this ABI a const member function is
+// a function taking `this` first.
+namespace {
+std::atomic<long long> g_byName{0};
+}
+extern "C" const ke::MethodInfo*
+__real__ZNK2ke9ClassInfo10FindMethodERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE(const ke::ClassInfo* self,
+                                                                                            const std::string& name);
+extern "C" const ke::MethodInfo*
+__wrap__ZNK2ke9ClassInfo10FindMethodERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE(const ke::ClassInfo* self,
+                                                                                            const std::string& name) {
+  g_byName.fetch_add(1, std::memory_order_relaxed);
+  return __real__ZNK2ke9ClassInfo10FindMethodERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE(self, name);
+}
 
 void* operator new(std::size_t n) {
   if (void* p = Counted(n)) return p;
@@ -120,15 +138,15 @@ int ParkMore(int n) {
   ke::GameObject* sample = FindParked(false);
   if (!sample) sample = FindParked(true);
   kv::VehiclePhysics* model = kv::SpawnOne::ModelOf(sample);
-  if (!model || !model->CurrentSpawn || !Config::MyVehicleManager) return 0;
+  if (!model || !model->CurrentSpawn || !Config::MyVehicleManager || !Config::MyAirplaneMaps) return 0;
   kv::SpawnOne& spot = *model->CurrentSpawn;
   kv::VehicleOne* record = Config::MyVehicleManager->GetVehicleFromID(model->Id);
   if (!record) return 0;
   // The first static collider below (the sample's own body is skipped).
   auto groundBelow = [](glm::vec3 p, float& y) {
-    for (const ke::RaycastHit& hit : ke::Physics::RaycastAll(p + glm::vec3(0, 200, 0), {0, -1, 0}, 400.0f,
-                                                             ke::Physics::kDefaultRaycastLayers,
-                                                             ke::QueryTriggerInteraction::Ignore))
+    for (const ke::RaycastHit& hit :
+         ke::Physics::RaycastAll(p + glm::vec3(0, 200, 0), {0, -1, 0}, 400.0f, ke::Physics::kDefaultRaycastLayers,
+                                 ke::QueryTriggerInteraction::Ignore))
       if (hit.collider && !hit.collider->attachedRigidbody()) {
         y = hit.point.y;
         return true;
@@ -144,6 +162,8 @@ int ParkMore(int n) {
     ke::GameObject* holder = kv::SpawnOne::PlaceVehicle(spot, *record);
     kv::VehiclePhysics* m = kv::SpawnOne::ModelOf(holder);
     if (!m) continue;
+    // Kept out of the spot's branch, which hides when the spot is far.
+    holder->transform->SetParent(Config::MyAirplaneMaps->DetachedVehicleContainer.get(), true);
     glm::vec3 p = origin + glm::vec3(12.0f * float(i % 15), 0, 12.0f * float(i / 15));
     float g = 0.0f;
     p.y = groundBelow(p, g) ? g + above : at.y;
@@ -203,16 +223,24 @@ void BM_FreeFlightAllocationsPerFrame(benchmark::State& state) {
   ke::Transform* officer = Config::MyCharacter->transform;
   glm::vec3 last = officer->position();
   double walked = 0.0;
-  long long frames = 0;
+  long long frames = 0, allocating = 0;
   const long long before = g_news.load();
+  const long long namedBefore = g_byName.load();
   for (auto _ : state) {
+    const long long was = g_news.load(std::memory_order_relaxed);
     ke::Engine::Get().Frame(kDt);
     ++frames;
+    allocating += g_news.load(std::memory_order_relaxed) != was;
     walked += double(glm::distance(officer->position(), last));
     last = officer->position();
   }
   const long long allocs = g_news.load() - before;
+  const long long named = g_byName.load() - namedBefore;
   state.counters["allocs_per_frame"] = double(allocs) / double(frames ? frames : 1);
+  state.counters["by_name_per_frame"] = double(named) / double(frames ? frames : 1);
+  // Frames that allocate at all: those where something turns on or off (a
+  // spot shown as it comes in range, a panel, a mission ending), not steady ones.
+  state.counters["allocating_frames"] = double(allocating) / double(frames ? frames : 1);
   if (mode == 1) state.counters["walked_m_per_s"] = walked / (double(frames ? frames : 1) * kDt);
   if (mode == 2) {
     kv::VehiclePhysics* v = Config::MyControl ? Config::MyControl->MyVehicle.get() : nullptr;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game builds and tests with.
+# Installs the Debian packages the game builds and tests with (clang and its
+# runtime libraries for the sanitizer and fuzz stage of .ci/run).
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config git
@@ -7,6 +8,7 @@ packages=(
   libpng-dev zlib1g-dev libsdl2-dev libimgui-dev libgl-dev libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev
   xvfb xauth python3
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

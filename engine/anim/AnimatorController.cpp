@@ -227,7 +227,13 @@ AnimatorControllerPtr AnimatorController::Load(const std::string& assetName) {
   }
   auto c = std::make_shared<AnimatorController>();
   c->name = assetName;
-  if (!c->ReadJson(j, err)) {
+  bool ok = false;
+  try {
+    ok = c->ReadJson(j, err);
+  } catch (const std::exception& e) {  // a case the checked reads missed: refuse, never end the program
+    err = e.what();
+  }
+  if (!ok) {
     Log::Error("animator controller load failed", full + ": " + err);
     return nullptr;
   }

@@ -7,8 +7,9 @@
 namespace ke {
 namespace {
 std::vector<AudioListener*>& Listeners() {
-  static std::vector<AudioListener*> list;
-  return list;
+  // Never destroyed: components leaving at exit still remove themselves.
+  static auto* list = new std::vector<AudioListener*>();
+  return *list;
 }
 void Remove(AudioListener* l) {
   auto& v = Listeners();
@@ -16,7 +17,6 @@ void Remove(AudioListener* l) {
 }
 }  // namespace
 
-AudioListener::AudioListener(const AudioListener& o) = default;
 AudioListener::~AudioListener() { Remove(this); }
 void AudioListener::OnEnable() {
   if (std::find(Listeners().begin(), Listeners().end(), this) == Listeners().end()) Listeners().push_back(this);

@@ -17,7 +17,6 @@ class AudioListener : public Component {
   static AudioListener* active();
 
   AudioListener() = default;
-  AudioListener(const AudioListener& o);
   ~AudioListener() override;
   void OnEnable() override;
   void OnDisable() override;

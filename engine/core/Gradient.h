@@ -5,7 +5,6 @@
 //
 // In scene data: {"colorKeys": [[t, colour], ...], "alphaKeys": [[t, a], ...],
 // "mode": "Blend" | "Fixed"}, where a colour is "#rrggbb", [r,g,b] or [r,g,b,a].
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -13,7 +12,6 @@
 
 namespace ke {
 
-struct LoadContext;
 
 struct GradientColorKey {
   Color color;
@@ -45,6 +43,5 @@ class Gradient {
   std::vector<GradientAlphaKey> m_alpha;  // sorted by time
 };
 
-bool FromJson(Gradient& out, const nlohmann::json& j, LoadContext& ctx, std::string& err);
 
 }  // namespace ke

@@ -19,7 +19,7 @@ namespace ke {
 
 struct JsonLimits {
   size_t maxBytes = size_t(32) << 20;
-  int maxDepth = 600;  // arrays and objects; scene objects nest two levels each
+  int maxDepth = 1024;  // arrays and objects; a scene object nests two levels
   bool comments = true;
 };
 

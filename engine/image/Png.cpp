@@ -49,6 +49,17 @@ bool Decode(const uint8_t* data, size_t size, Want want, int& width, int& height
     err = "not a PNG file";
     return false;
   }
+  // The header chunk always comes first: refuse an oversized picture before
+  // libpng reads any further.
+  if (size >= 24 && std::memcmp(data + 12, "IHDR", 4) == 0) {
+    auto be32 = [&](size_t at) {
+      return uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 | uint32_t(data[at + 2]) << 8 | data[at + 3];
+    };
+    if (uint64_t(be32(16)) * be32(20) > Png::kMaxPixels) {
+      err = "picture has more pixels than the decode budget";
+      return false;
+    }
+  }
   ErrorState es{};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &es, OnError, OnWarning);
   if (!png) {

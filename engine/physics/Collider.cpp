@@ -12,8 +12,6 @@ namespace ke {
 
 Collider::Collider() = default;
 
-Collider::Collider(const Collider& other) : Component(other), isTrigger(other.isTrigger), material(other.material) {}
-
 Collider::~Collider() {
   if (ColliderState* st = m_state.get())
     if (st->registered && st->world) st->world->RemoveCollider(this, true);

@@ -22,7 +22,6 @@ class PhysicsWorld;
 class Collider : public Component {
  public:
   Collider();
-  Collider(const Collider& other);
   ~Collider() override;
 
   bool isTrigger = false;

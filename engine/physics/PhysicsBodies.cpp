@@ -67,10 +67,9 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
   st.sleep = -1.0f;
   st.dirty = true;
   m_anyDirty = true;
-  m_rehome = true;
   // Colliders already registered below it move onto it now, so queries made
-  // before the next step see the body.
-  Rehome();
+  // before the next step see the body. Only its own subtree can change owner.
+  RehomeBelow(rb->transform);
   for (WheelCollider* w : m_wheels) w->FindBody();
   for (Joint* j : m_joints) j->MarkDirty();
 }
@@ -79,7 +78,8 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb, bool quiet) {
   BodyState* st = rb->state();
   if (!st || !st->registered || rb->world() != this) return;
   DropJointsOf(rb);
-  std::vector<Collider*> riders = st->solids;
+  std::vector<Collider*>& riders = m_riders;
+  riders.assign(st->solids.begin(), st->solids.end());
   riders.insert(riders.end(), st->triggers.begin(), st->triggers.end());
   for (Collider* c : riders) Detach(c);
   if (st->rb->isInWorld()) m_bt->world.removeRigidBody(st->rb.get());

@@ -141,10 +141,11 @@ void PhysicsWorld::EndPairsOf(const Collider* c) {
 void PhysicsWorld::FlushPendingExits() {
   if (m_dispatching > 0) return;
   ++m_dispatching;
+  // The two lists trade storage, so exits in play allocate nothing once warmed up.
   while (!m_pendingExits.empty()) {
-    std::vector<Event> batch;
-    batch.swap(m_pendingExits);
-    for (const Event& e : batch) Deliver(e);
+    m_exitBatch.swap(m_pendingExits);
+    for (const Event& e : m_exitBatch) Deliver(e);
+    m_exitBatch.clear();
   }
   --m_dispatching;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Bounds.h"
 #include "engine/reflect/JsonFields.h"
 
 namespace ke {
@@ -56,19 +57,6 @@ struct PhysicMaterial {
     f("dynamicFriction", &PhysicMaterial::dynamicFriction);
     f("staticFriction", &PhysicMaterial::staticFriction);
     f("bounciness", &PhysicMaterial::bounciness);
-  }
-};
-
-// Axis-aligned box in world space.
-struct Bounds {
-  glm::vec3 center{0.0f};
-  glm::vec3 size{0.0f};
-  glm::vec3 extents() const { return size * 0.5f; }
-  glm::vec3 min() const { return center - size * 0.5f; }
-  glm::vec3 max() const { return center + size * 0.5f; }
-  bool Contains(const glm::vec3& p) const {
-    const glm::vec3 a = min(), b = max();
-    return p.x >= a.x && p.y >= a.y && p.z >= a.z && p.x <= b.x && p.y <= b.y && p.z <= b.z;
   }
 };
 

@@ -276,6 +276,19 @@ void PhysicsWorld::RefreshCollider(Collider* c) {
   FlushPendingExits();
 }
 
+void PhysicsWorld::RehomeBelow(const Transform* t) {
+  for (auto& comp : t->gameObject->components()) {
+    auto* c = dynamic_cast<Collider*>(comp.get());
+    if (!c || !c->state() || !c->state()->registered || c->state()->world != this) continue;
+    Rigidbody* owner = FindOwner(c);
+    if (owner != c->state()->owner) {
+      Detach(c);
+      Attach(c, owner);
+    }
+  }
+  for (const Transform* ch : t->children()) RehomeBelow(ch);
+}
+
 void PhysicsWorld::Rehome() {
   m_rehome = false;
   for (Collider* c : m_colliders) {

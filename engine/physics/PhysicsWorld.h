@@ -5,7 +5,9 @@
 //      code since the last step teleport their bodies and static colliders;
 //   2. wheel suspensions and tyres act; forces, gravity and drag are
 //      integrated our way (v += a*dt, then v *= 1/(1+drag*dt));
-//   3. Bullet takes exactly one step of `dt`;
+//   3. Bullet takes exactly one step of `dt`; solid pairs with no dynamic
+//      side never reach its narrow phase, and trigger pairs with no dynamic
+//      side are re-tested only when one side moved or changed shape;
 //   4. poses are written back to the transforms; broken joints are removed;
 //   5. touching pairs are diffed against the last step's and the
 //      enter/stay/exit callbacks raised, checking liveness after each.
@@ -122,6 +124,7 @@ class PhysicsWorld : public SceneSystem {
   void Detach(Collider* c);
   Rigidbody* FindOwner(const Collider* c) const;
   void Rehome();
+  void RehomeBelow(const Transform* t);
   void RebuildBody(Rigidbody* rb);
   void ApplyBodySettings(Rigidbody* rb);
   void ReaddBody(Rigidbody* rb);
@@ -161,9 +164,11 @@ class PhysicsWorld : public SceneSystem {
   std::vector<uint32_t> m_order;  // m_points indices grouped by pair
   std::vector<Event> m_events;
   std::vector<Event> m_pendingExits;
+  std::vector<Event> m_exitBatch;  // being delivered; FlushPendingExits never nests
   int m_dispatching = 0;
   Collision m_scratch;
   std::vector<Ref<Component>> m_receivers;
+  std::vector<Collider*> m_riders;  // RemoveBody's scratch, used before any callback
 };
 
 }  // namespace ke

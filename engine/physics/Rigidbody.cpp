@@ -13,24 +13,6 @@ namespace ke {
 
 Rigidbody::Rigidbody() = default;
 
-Rigidbody::Rigidbody(const Rigidbody& o)
-    : Component(o),
-      mass(o.mass),
-      drag(o.drag),
-      angularDrag(o.angularDrag),
-      useGravity(o.useGravity),
-      isKinematic(o.isKinematic),
-      constraints(o.constraints),
-      collisionDetectionMode(o.collisionDetectionMode),
-      maxAngularVelocity(o.maxAngularVelocity),
-      sleepThreshold(o.sleepThreshold),
-      interpolation(o.interpolation) {
-  if (o.m_state && o.m_state->comSet) {
-    EnsureState().com = o.m_state->com;
-    m_state->comSet = true;
-  }
-}
-
 Rigidbody::~Rigidbody() {
   if (m_world) m_world->RemoveBody(this, true);
 }

@@ -21,7 +21,6 @@ class Rigidbody : public Component {
   static constexpr bool kDisallowMultiple = true;
 
   Rigidbody();
-  Rigidbody(const Rigidbody& other);
   ~Rigidbody() override;
 
   float mass = 1.0f;

@@ -3,15 +3,17 @@
 // kinds the game's components use; a type of the engine can add its own
 // overload in its namespace (found by argument-dependent look-up).
 #include <functional>
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Color.h"
+#include "engine/core/Gradient.h"
 #include "engine/core/JsonReader.h"
 #include "engine/scene/Object.h"
 
@@ -46,10 +48,12 @@ bool FromJson(glm::vec2& out, const nlohmann::json& j, LoadContext&, std::string
 bool FromJson(glm::vec3& out, const nlohmann::json& j, LoadContext&, std::string& err);
 bool FromJson(glm::vec4& out, const nlohmann::json& j, LoadContext&, std::string& err);
 bool FromJson(glm::quat& out, const nlohmann::json& j, LoadContext&, std::string& err);  // Euler degrees
-bool FromJson(Color& out, const nlohmann::json& j, LoadContext&, std::string& err);      // [r,g,b,a] or "#rrggbb[aa]"
+bool FromJson(Color& out, const nlohmann::json& j, LoadContext&, std::string& err);  // [r,g,b,a] or "#rrggbb[aa]"
+// {"colorKeys": [[t, colour], ...], "alphaKeys": [[t, a], ...], "mode": "Blend" | "Fixed"}
+bool FromJson(Gradient& out, const nlohmann::json& j, LoadContext& ctx, std::string& err);
 
 template <class E>
-requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
 bool FromJson(E& out, const nlohmann::json& j, LoadContext&, std::string& err) {
   int v = 0;
   if (!j.is_number_integer() || !JsonToInt(j, v, err)) {
@@ -64,7 +68,8 @@ bool FromJson(E& out, const nlohmann::json& j, LoadContext&, std::string& err) {
 //   static void Fields(RecordFields<T>& f) { f("id", &T::id); ... }
 template <class S>
 struct RecordFields {
-  std::vector<std::pair<std::string, std::function<bool(S&, const nlohmann::json&, LoadContext&, std::string&)>>> list;
+  std::vector<std::pair<std::string, std::function<bool(S&, const nlohmann::json&, LoadContext&, std::string&)>>>
+      list;
   template <class F>
   void operator()(const std::string& name, F S::*m) {
     list.emplace_back(name, [m](S& s, const nlohmann::json& j, LoadContext& ctx, std::string& err) {
@@ -74,7 +79,7 @@ struct RecordFields {
 };
 
 template <class S>
-requires requires(RecordFields<S>& f) { S::Fields(f); }
+  requires requires(RecordFields<S>& f) { S::Fields(f); }
 bool FromJson(S& out, const nlohmann::json& j, LoadContext& ctx, std::string& err) {
   if (!j.is_object()) {
     err = "expected an object";

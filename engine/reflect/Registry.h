@@ -40,6 +40,8 @@ struct MethodInfo {
 struct FieldInfo {
   std::string name;
   std::function<bool(Component*, const nlohmann::json&, LoadContext&, std::string& err)> set;
+  // Copies the value from a component of the same class (Instantiate).
+  std::function<void(Component* to, const Component* from)> copy;
   // Points refs at clones after Instantiate(object); may be empty.
   std::function<void(Component*, const RefRemap&)> remap;
 };
@@ -49,7 +51,6 @@ struct ClassInfo {
   const ClassInfo* base = nullptr;
   std::type_index type = typeid(void);
   std::function<std::unique_ptr<Component>()> create;
-  std::function<std::unique_ptr<Component>(const Component&)> clone;  // null when not copyable
   uint32_t hookMask = 0;
   bool disallowMultiple = false;
   bool runsFirst = false;  // Awake/OnEnable before the rest of its scene
@@ -73,6 +74,10 @@ class ClassBuilder {
     f.name = name;
     f.set = [member](Component* c, const nlohmann::json& j, LoadContext& ctx, std::string& err) {
       return FromJson(static_cast<T*>(c)->*member, j, ctx, err);
+    };
+    static_assert(std::is_copy_assignable_v<F>, "a field must be copyable for Instantiate");
+    f.copy = [member](Component* to, const Component* from) {
+      static_cast<T*>(to)->*member = static_cast<const T*>(from)->*member;
     };
     if constexpr (kIsRefLike<F>) {
       f.remap = [member](Component* c, const RefRemap& m) { RemapRefs(static_cast<T*>(c)->*member, m); };
@@ -206,8 +211,6 @@ ClassBuilder<T> Registry::Class(const std::string& name) {
   info->hookMask = HookMaskOf<T>();
   if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
     info->create = [] { return std::unique_ptr<Component>(new T()); };
-  if constexpr (!std::is_abstract_v<T> && std::is_copy_constructible_v<T>)
-    info->clone = [](const Component& c) { return std::unique_ptr<Component>(new T(static_cast<const T&>(c))); };
   info->disallowMultiple = kDisallowMultipleOf<T>;
   return ClassBuilder<T>(Insert(std::move(info), typeid(Base)));
 }

@@ -1,10 +1,9 @@
 #pragma once
-// Renderers share the physics layer's Bounds (centre and full size, world
-// space) so a collider sized from a renderer needs no conversion. Helpers
-// the render model needs on top of it.
+// Helpers the render model needs on top of the shared Bounds (centre and
+// full size, world space).
 #include <glm/glm.hpp>
 
-#include "engine/physics/PhysicsTypes.h"
+#include "engine/core/Bounds.h"
 
 namespace ke {
 

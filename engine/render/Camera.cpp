@@ -16,8 +16,9 @@
 namespace ke {
 namespace {
 std::vector<Camera*>& Cameras() {
-  static std::vector<Camera*> list;
-  return list;
+  // Never destroyed: components leaving at exit still remove themselves.
+  static auto* list = new std::vector<Camera*>();
+  return *list;
 }
 void Remove(Camera* c) {
   auto& l = Cameras();
@@ -34,7 +35,6 @@ bool FromJson(RenderingPath& out, const nlohmann::json& j, LoadContext&, std::st
                                      err);
 }
 
-Camera::Camera(const Camera& o) = default;
 Camera::~Camera() { Remove(this); }
 
 void Camera::OnAfterLoad() {

@@ -21,7 +21,6 @@ enum class RenderingPath { UsePlayerSettings = -1, VertexLit = 0, Forward = 1, D
 class Camera : public Component {
  public:
   Camera() = default;
-  Camera(const Camera& o);
   ~Camera() override;
 
   float fieldOfView = 60.0f;  // vertical, degrees

@@ -8,8 +8,9 @@
 namespace ke {
 namespace {
 std::vector<Light*>& Lights() {
-  static std::vector<Light*> list;
-  return list;
+  // Never destroyed: components leaving at exit still remove themselves.
+  static auto* list = new std::vector<Light*>();
+  return *list;
 }
 void Remove(Light* l) {
   auto& v = Lights();
@@ -37,7 +38,6 @@ bool FromJson(LightRenderMode& out, const nlohmann::json& j, LoadContext&, std::
                                        err);
 }
 
-Light::Light(const Light& o) = default;
 Light::~Light() { Remove(this); }
 void Light::OnEnable() {
   if (std::find(Lights().begin(), Lights().end(), this) == Lights().end()) Lights().push_back(this);

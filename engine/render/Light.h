@@ -27,7 +27,6 @@ class Light : public Component {
   static const std::vector<Light*>& allLights();
 
   Light() = default;
-  Light(const Light& o);
   ~Light() override;
   void OnEnable() override;
   void OnDisable() override;

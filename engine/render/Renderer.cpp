@@ -17,18 +17,6 @@ bool FromJson(ShadowCastingMode& out, const nlohmann::json& j, LoadContext&, std
                                          err);
 }
 
-Renderer::Renderer(const Renderer& o)
-    : Component(o),
-      shadowCastingMode(o.shadowCastingMode),
-      receiveShadows(o.receiveShadows),
-      sortingOrder(o.sortingOrder),
-      isPartOfStaticBatch(o.isPartOfStaticBatch),
-      m_materials(o.m_materials),
-      m_dataMaterial(o.m_dataMaterial) {
-  for (auto& m : m_materials)
-    if (m && m->isInstance) m = std::make_shared<Material>(*m);
-}
-
 Material* Renderer::sharedMaterial() const { return m_materials.empty() ? nullptr : m_materials[0].get(); }
 MaterialPtr Renderer::sharedMaterialPtr() const { return m_materials.empty() ? nullptr : m_materials[0]; }
 
@@ -81,6 +69,8 @@ bool Renderer::isVisible() const {
 void Renderer::OnAfterLoad() {
   if (m_dataMaterial) SetSharedMaterial(m_dataMaterial);
   m_dataMaterial.reset();
+  for (auto& m : m_materials)
+    if (m && m->isInstance) m = std::make_shared<Material>(*m);
 }
 
 void Renderer::Reflect() {

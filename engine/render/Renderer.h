@@ -16,8 +16,6 @@ enum class ShadowCastingMode { Off = 0, On = 1, TwoSided = 2, ShadowsOnly = 3 };
 class Renderer : public Component {
  public:
   Renderer() = default;
-  // Instances are copied too, so a clone never shares its original's instance.
-  Renderer(const Renderer& o);
 
   ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
   bool receiveShadows = true;
@@ -49,6 +47,8 @@ class Renderer : public Component {
   // inside its frustum.
   bool isVisible() const;
 
+  // Also after Instantiate copied the fields: instances are copied too, so a
+  // clone never shares its original's instance.
   void OnAfterLoad() override;
   static void Reflect();
 

@@ -13,8 +13,9 @@
 namespace ke {
 namespace {
 std::vector<Terrain*>& Terrains() {
-  static std::vector<Terrain*> list;
-  return list;
+  // Never destroyed: components leaving at exit still remove themselves.
+  static auto* list = new std::vector<Terrain*>();
+  return *list;
 }
 void Remove(Terrain* t) {
   auto& v = Terrains();
@@ -34,20 +35,25 @@ int SplatWeights::Dominant() const {
   return best;
 }
 
-Terrain::Terrain(const Terrain& o) = default;
 Terrain::~Terrain() { Remove(this); }
 
 bool Terrain::LoadHeightmap(const std::string& assetPath, const glm::vec3& size, HeightField& out) {
   std::vector<uint8_t> bytes;
-  std::vector<uint16_t> grey;
   std::string err;
-  int w = 0, h = 0;
-  if (!ReadAsset(assetPath, bytes, err) || !Png::DecodeGray16(bytes.data(), bytes.size(), w, h, grey, err)) {
+  if (!ReadAsset(assetPath, bytes, err) || !DecodeHeightmap(bytes.data(), bytes.size(), size, out, err)) {
     Log::Error("terrain height map load failed", assetPath + ": " + err);
     return false;
   }
+  return true;
+}
+
+bool Terrain::DecodeHeightmap(const uint8_t* data, size_t bytes, const glm::vec3& size, HeightField& out,
+                              std::string& err) {
+  std::vector<uint16_t> grey;
+  int w = 0, h = 0;
+  if (!Png::DecodeGray16(data, bytes, w, h, grey, err)) return false;
   if (w < 2 || h < 2) {
-    Log::Error("terrain height map load failed", assetPath + ": picture smaller than 2x2");
+    err = "picture smaller than 2x2";
     return false;
   }
   out.width = w;

@@ -28,7 +28,6 @@ struct SplatWeights {
 class Terrain : public Component, public HeightFieldProvider {
  public:
   Terrain() = default;
-  Terrain(const Terrain& o);
   ~Terrain() override;
 
   std::string heightmap;
@@ -76,6 +75,9 @@ class Terrain : public Component, public HeightFieldProvider {
 
   // Loads a 16-bit greyscale PNG under assets/ into `out` (size from `size`).
   static bool LoadHeightmap(const std::string& assetPath, const glm::vec3& size, HeightField& out);
+  // The same from PNG bytes (16-bit grey, or 8-bit widened); false with err.
+  static bool DecodeHeightmap(const uint8_t* data, size_t bytes, const glm::vec3& size, HeightField& out,
+                              std::string& err);
 
  private:
   void ShareWithCollider();

@@ -44,11 +44,20 @@ enum HookBits : uint32_t {
   // of its object whose class overrides one.
   kHookAnimatorEvents = 1u << 14,
 };
-constexpr int kHookListCount = 3;  // Update, FixedUpdate, LateUpdate
+// Visit lists: Update, FixedUpdate, LateUpdate and the application events
+// (list i holds the components whose mask has bit i).
+constexpr int kHookListCount = 4;
+constexpr int kAppEventsList = 3;
+static_assert(kHookAppEvents == 1u << kAppEventsList);
 
+// Never copied: Instantiate builds a fresh component of the class and copies
+// its registered fields, so run-time state (coroutines, delayed calls,
+// members no data sets) starts afresh on the copy.
 class Component : public Object {
  public:
   Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
   ~Component() override = default;
 
   GameObject* gameObject = nullptr;
@@ -107,6 +116,7 @@ class Component : public Object {
 
   // Delayed calls by method name (see the class registry). They run on game
   // time, keep firing while the object is inactive and end with the object.
+  // A repeated call keeps its phase; see Engine::kMaxRepeatsPerFrame.
   void Invoke(const std::string& method, float delay);
   void InvokeRepeating(const std::string& method, float delay, float period);
   void CancelInvoke();
@@ -140,8 +150,10 @@ class Component : public Object {
   bool m_started = false;
   bool m_enabledCalled = false;  // OnEnable delivered, OnDisable owed
   bool m_pendingStart = false;
-  int32_t m_hookSlot[kHookListCount] = {-1, -1, -1};
+  int32_t m_hookSlot[kHookListCount] = {-1, -1, -1, -1};
   std::vector<std::pair<std::string, CoroutineHandle>> m_namedRoutines;
+  // This component's coroutines, so stopping them touches no one else's.
+  std::vector<std::shared_ptr<CoroutineState>> m_routines;
 };
 
 template <class T>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -27,6 +28,16 @@ void PreOrder(GameObject* go, std::vector<GameObject*>& out) {
   out.push_back(go);
   for (Transform* c : go->transform->children()) PreOrder(c->gameObject, out);
 }
+
+// Lists for switching a branch on or off, one pair per nesting level (an
+// OnEnable may switch other objects), kept so a switch in play allocates
+// nothing once warmed up. Main thread only, like the rest of the engine.
+struct SwitchLists {
+  std::vector<GameObject*> objs;
+  std::vector<Ref<Component>> comps;
+};
+std::vector<std::unique_ptr<SwitchLists>> g_switchLists;
+size_t g_switchDepth = 0;
 }  // namespace
 
 Engine& Engine::Get() {
@@ -35,17 +46,22 @@ Engine& Engine::Get() {
   return *e;
 }
 
-void Engine::Reset(const EngineOptions& options) {
+void Engine::Shutdown() {
   auto& e = Instance();
-  if (e) {
-    // Tear down quietly: no hooks run for a discarded engine.
-    for (auto& co : e->m_coroutines)
-      if (co->handle) co->handle.destroy();
-    e->m_coroutines.clear();
-    e->m_invokes.clear();
-    e->m_active.reset();
-    e->m_persistent.reset();
-  }
+  if (!e) return;
+  // Tear down quietly: no hooks run for a discarded engine.
+  for (auto& co : e->m_coroutines)
+    if (co->handle) co->handle.destroy();
+  e->m_coroutines.clear();
+  e->m_invokes.clear();
+  e->m_active.reset();
+  e->m_persistent.reset();
+  e.reset();
+}
+
+void Engine::Reset(const EngineOptions& options) {
+  Shutdown();
+  auto& e = Instance();
   e.reset(new Engine());
   Time::Reset();
   e->m_assetsRoot = options.assetsRoot;
@@ -95,6 +111,7 @@ void Engine::Frame(float dt) {
   DrainQueue();
   FlushDestroyed();
   ApplySceneSwitch();
+  CompactHooks();
 }
 
 void Engine::RunFixedSteps(float scaledDt) {
@@ -139,18 +156,20 @@ void Engine::RunStarts() {
 
 void Engine::VisitHook(int list, void (Component::*hook)()) {
   HookList& hl = m_hooks[list];
-  ++hl.iterating;
   const size_t n = hl.items.size();  // components added during the visit wait a frame
   for (size_t i = 0; i < n; ++i) {
     Component* c = hl.items[i];
     if (!c || !c->m_started) continue;  // Start comes first
     (c->*hook)();
   }
-  --hl.iterating;
-  if (hl.iterating == 0 && hl.dirty) {
+}
+
+void Engine::CompactHooks() {
+  for (int list = 0; list < kHookListCount; ++list) {
+    HookList& hl = m_hooks[list];
+    if (!hl.dirty) continue;
     size_t w = 0;
-    for (size_t i = 0; i < hl.items.size(); ++i) {
-      Component* c = hl.items[i];
+    for (Component* c : hl.items) {
       if (!c) continue;
       c->m_hookSlot[list] = int32_t(w);
       hl.items[w++] = c;
@@ -166,7 +185,6 @@ void Engine::Register(Component* c) {
     c->m_hookSlot[i] = int32_t(m_hooks[i].items.size());
     m_hooks[i].items.push_back(c);
   }
-  if (c->m_hookMask & kHookAppEvents) m_appListeners.push_back(c);
 }
 
 void Engine::Unregister(Component* c) {
@@ -177,21 +195,6 @@ void Engine::Unregister(Component* c) {
     m_hooks[i].dirty = true;
     c->m_hookSlot[i] = -1;
   }
-  if (c->m_hookMask & kHookAppEvents)
-    m_appListeners.erase(std::remove(m_appListeners.begin(), m_appListeners.end(), c), m_appListeners.end());
-  for (auto& hl : m_hooks)
-    if (hl.dirty && hl.iterating == 0) {
-      size_t w = 0;
-      for (size_t i = 0; i < hl.items.size(); ++i) {
-        Component* x = hl.items[i];
-        if (!x) continue;
-        const int idx = int(&hl - m_hooks);
-        x->m_hookSlot[idx] = int32_t(w);
-        hl.items[w++] = x;
-      }
-      hl.items.resize(w);
-      hl.dirty = false;
-    }
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -258,9 +261,13 @@ void Engine::ActivateTrees(const std::vector<GameObject*>& roots) {
 void Engine::OnActiveChanged(GameObject* go, bool wasActive) {
   const bool now = go->activeInHierarchy();
   if (now == wasActive || m_building > 0) return;
-  std::vector<GameObject*> objs;
+  if (g_switchDepth == g_switchLists.size()) g_switchLists.push_back(std::make_unique<SwitchLists>());
+  SwitchLists& lists = *g_switchLists[g_switchDepth++];
+  std::vector<GameObject*>& objs = lists.objs;
+  std::vector<Ref<Component>>& comps = lists.comps;
+  objs.clear();
+  comps.clear();
   PreOrder(go, objs);
-  std::vector<Ref<Component>> comps;
   for (GameObject* o : objs)
     for (auto& c : o->components())
       if (c.get() != o->transform) comps.push_back(Ref<Component>(c.get()));
@@ -275,6 +282,9 @@ void Engine::OnActiveChanged(GameObject* go, bool wasActive) {
       DeactivateComponent(c);
     }
   }
+  objs.clear();
+  comps.clear();  // no handle outlives the switch
+  --g_switchDepth;
 }
 
 void Engine::OnReparented(GameObject* go, bool wasActive) {
@@ -470,19 +480,25 @@ void Engine::ApplySceneSwitch() {
 
 // ---------------------------------------------------------------- application events
 
+namespace {
+std::vector<Ref<Component>> Listeners(const std::vector<Component*>& items) {
+  std::vector<Ref<Component>> out;
+  for (Component* c : items)
+    if (c) out.emplace_back(c);
+  return out;
+}
+}  // namespace
+
 void Engine::SendApplicationPause(bool paused) {
-  std::vector<Ref<Component>> list(m_appListeners.begin(), m_appListeners.end());
-  for (auto& r : list)
+  for (auto& r : Listeners(m_hooks[kAppEventsList].items))
     if (Component* c = r.get()) c->OnApplicationPause(paused);
 }
 void Engine::SendApplicationFocus(bool focus) {
-  std::vector<Ref<Component>> list(m_appListeners.begin(), m_appListeners.end());
-  for (auto& r : list)
+  for (auto& r : Listeners(m_hooks[kAppEventsList].items))
     if (Component* c = r.get()) c->OnApplicationFocus(focus);
 }
 void Engine::SendApplicationQuit() {
-  std::vector<Ref<Component>> list(m_appListeners.begin(), m_appListeners.end());
-  for (auto& r : list)
+  for (auto& r : Listeners(m_hooks[kAppEventsList].items))
     if (Component* c = r.get()) c->OnApplicationQuit();
 }
 

@@ -1,17 +1,21 @@
 #pragma once
-// The engine: owns the scenes, the per-hook visit lists, the delayed-call
-// scheduler, the coroutines and the deferred-destroy queue, and runs one
-// frame in the fixed order:
-//   input -> fixed steps (FixedUpdate, physics, contacts, fixed waits)
-//   -> pending Starts -> Updates -> delayed calls, coroutines -> LateUpdates
-//   -> main-thread queue -> destruction -> scene switch.
+// The engine: owns the scenes, the per-hook visit lists, the one delayed-call
+// scheduler (for every scene), the coroutines and the deferred-destroy queue,
+// and runs one frame in the fixed order:
+//   input -> frameBeginHooks -> pending Starts -> fixed steps (FixedUpdate,
+//   scene systems' FixedStep: physics and contacts, fixed waits) -> pending
+//   Starts -> Updates -> delayed calls -> coroutines -> LateUpdates -> scene
+//   systems' FrameEnd -> main-thread queue -> destruction -> scene switch
+//   -> visit lists squeezed.
 #include <functional>
 #include <map>
 #include <mutex>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Coroutine.h"
@@ -32,6 +36,10 @@ class Engine {
   static Engine& Get();
   // Starts a fresh engine (tests call this per case); drops every scene.
   static void Reset(const EngineOptions& options = {});
+  // Drops every scene and the engine itself, quietly (no hooks). The program
+  // calls it before returning from main, while every registry the
+  // components leave is still alive; Get() afterwards starts a fresh engine.
+  static void Shutdown();
 
   // Runs one frame of `dt` real seconds.
   void Frame(float dt);
@@ -68,7 +76,13 @@ class Engine {
   void EndBuild() { --m_building; }
   bool building() const { return m_building > 0; }
 
-  // Delayed calls.
+  // Delayed calls, run after the Updates in order of due time, then of the
+  // order they were made; a call made during the pass waits for the next
+  // frame. A repeated call keeps its phase (due += period) and fires once for
+  // each period that has passed, at most kMaxRepeatsPerFrame times a frame
+  // (the periods beyond are dropped, the phase kept). A period of 0 fires
+  // once every frame.
+  static constexpr int kMaxRepeatsPerFrame = 10;
   void Invoke(Component* target, const std::string& method, float delay, float period);
   void CancelInvoke(Component* target, const std::string* method);
   bool IsInvoking(const Component* target, const std::string* method) const;
@@ -89,8 +103,8 @@ class Engine {
   void SendApplicationFocus(bool focus);
   void SendApplicationQuit();
 
-  // Called at the start of each frame (input sampling) and after each fixed
-  // step; engine modules hook in here.
+  // Called once a frame with its real dt, after the input is sampled and
+  // before the fixed steps; engine modules hook in here.
   std::vector<std::function<void(float)>> frameBeginHooks;
 
   bool quitRequested = false;
@@ -99,14 +113,18 @@ class Engine {
   Engine() = default;
   struct HookList {
     std::vector<Component*> items;
-    int iterating = 0;
     bool dirty = false;
   };
   struct InvokeEntry {
     Ref<Component> target;
+    uint64_t targetId = 0;
     std::string method;
     float period = -1.0f;
+    int burstFrame = -1;  // frame of the latest catch-up firing, and how many
+    int burstCount = 0;
   };
+  // Keyed by (due, order made); the order stays with a repeated call.
+  using InvokeMap = std::map<std::pair<double, uint64_t>, InvokeEntry>;
   struct CoEntry {
     Ref<Component> owner;
     Coroutine::Handle handle;
@@ -120,7 +138,10 @@ class Engine {
   void RunFixedSteps(float scaledDt);
   void RunStarts();
   void VisitHook(int list, void (Component::*hook)());
+  void CompactHooks();
   void RunInvokes();
+  void EraseInvoke(InvokeMap::iterator it);
+  void RescheduleInvoke(InvokeMap::iterator it, std::pair<double, uint64_t> key);
   void RunCoroutines(bool fixedPhase);
   bool ResumeCoroutine(CoEntry& e);
   void DrainQueue();
@@ -137,10 +158,13 @@ class Engine {
   int m_maxFixedSteps = 5;
   std::unique_ptr<Scene> m_active;
   std::unique_ptr<Scene> m_persistent;
-  HookList m_hooks[3];
-  std::vector<Component*> m_appListeners;
+  // Removal leaves a hole; holes are squeezed out once a frame.
+  HookList m_hooks[kHookListCount];
   std::vector<Ref<Component>> m_pendingStarts;
-  std::multimap<std::pair<double, uint64_t>, InvokeEntry> m_invokes;
+  InvokeMap m_invokes;
+  // Each target's pending calls (by instance id), so cancelling and asking
+  // touch only that target's calls.
+  std::unordered_map<uint64_t, std::vector<InvokeMap::iterator>> m_invokesByTarget;
   uint64_t m_invokeSeq = 0;
   std::vector<std::unique_ptr<CoEntry>> m_coroutines;
   uint64_t m_coroutineSeq = 0;

@@ -77,6 +77,8 @@ class GameObject : public Object {
   GameObject() = default;
   bool m_activeSelf = true;
   Scene* m_scene = nullptr;
+  int32_t m_sceneSlot = -1;  // index in the scene's object list
+  int32_t m_rootSlot = -1;   // index in the scene's root list, -1 when not a root
   std::vector<std::unique_ptr<Component>> m_components;
 };
 

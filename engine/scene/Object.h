@@ -18,7 +18,8 @@ class Object {
  public:
   Object();
   virtual ~Object();
-  // A copy is a new object with its own identity (used by Instantiate).
+  // A copy is a new object with its own identity (components are never
+  // copied; see Component).
   Object(const Object&) : Object() {}
   Object& operator=(const Object&) = delete;
 

@@ -1,6 +1,9 @@
 #pragma once
 // A loaded scene: owns its objects, keeps root order, and holds per-scene
-// systems (the physics world is one) created on first use.
+// systems (the physics world is one) created on first use. Adding and
+// removing an object or a root costs the same however many there are: each
+// object knows its slots; a removed root leaves a hole squeezed out on the
+// next read of the root list.
 #include <map>
 #include <memory>
 #include <string>
@@ -33,7 +36,8 @@ class Scene {
   int buildIndex = -1;
   bool isLoaded = true;
 
-  const std::vector<GameObject*>& rootObjects() const { return m_roots; }
+  // In the order they became roots.
+  const std::vector<GameObject*>& rootObjects() const;
   // Every object in hierarchy (pre-)order.
   std::vector<GameObject*> AllObjects(bool includeInactive = true) const;
   size_t objectCount() const { return m_objects.size(); }
@@ -62,7 +66,8 @@ class Scene {
 
  private:
   std::vector<std::unique_ptr<GameObject>> m_objects;
-  std::vector<GameObject*> m_roots;
+  mutable std::vector<GameObject*> m_roots;
+  mutable size_t m_rootHoles = 0;
   std::map<std::type_index, std::unique_ptr<SceneSystem>> m_systems;
   std::vector<SceneSystem*> m_systemOrder;
 };

@@ -376,13 +376,14 @@ GameObject* CloneTree(GameObject* src, Transform* parent, Scene* scene, RefRemap
   for (auto& c : src->components()) {
     if (c.get() == src->transform) continue;
     const ClassInfo* info = c->classInfo();
-    if (!info || !info->clone) {
+    if (!info || !info->create) {
       Log::Error("Instantiate", "component of \"" + src->name + "\" cannot be copied; skipped");
       continue;
     }
-    const bool enabled = c->enabled();
-    Component* copy = go->AttachComponent(info->clone(*c), info, info->hookMask);
-    copy->SetEnabledRaw(enabled);
+    // Configuration only: a fresh component with the original's registered fields.
+    Component* copy = go->AttachComponent(info->create(), info, info->hookMask);
+    for (const FieldInfo& f : info->fields) f.copy(copy, c.get());
+    copy->SetEnabledRaw(c->enabled());
     remap[c.get()] = copy;
     clones.emplace_back(copy, info);
   }
@@ -396,7 +397,8 @@ GameObject* Instantiate(GameObject* original, Transform* parent) {
   return Instantiate(original, original->transform->position(), original->transform->rotation(), parent);
 }
 
-GameObject* Instantiate(GameObject* original, const glm::vec3& position, const glm::quat& rotation, Transform* parent) {
+GameObject* Instantiate(GameObject* original, const glm::vec3& position, const glm::quat& rotation,
+                        Transform* parent) {
   if (!original) return nullptr;
   Engine& e = Engine::Get();
   Scene* scene = parent ? parent->gameObject->scene() : e.activeScene();
@@ -407,6 +409,7 @@ GameObject* Instantiate(GameObject* original, const glm::vec3& position, const g
   for (auto& [c, info] : clones)
     for (auto& f : info->fields)
       if (f.remap) f.remap(c, remap);
+  for (auto& [c, info] : clones) c->OnAfterLoad();
   e.EndBuild();
   if (parent) root->transform->SetParent(parent, false);
   root->transform->SetPosition(position);

@@ -2,6 +2,7 @@
 // coroutines it resumes each frame and after each fixed step, and the
 // main-thread queue. Part of Engine; the frame loop is in engine/scene/Engine.cpp.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
@@ -19,52 +20,87 @@ void Engine::Invoke(Component* target, const std::string& method, float delay, f
     Log::Error("Invoke failed", "no method \"" + method + "\" on " + (info ? info->name : std::string("an unregistered class")));
     return;
   }
-  InvokeEntry e{Ref<Component>(target), method, period};
-  m_invokes.emplace(std::make_pair(Time::timeAsDouble + std::max(0.0f, delay), m_invokeSeq++), std::move(e));
+  const uint64_t id = target->GetInstanceID();
+  InvokeEntry e{Ref<Component>(target), id, method, period};
+  auto it = m_invokes.emplace(std::make_pair(Time::timeAsDouble + std::max(0.0f, delay), m_invokeSeq++), std::move(e));
+  m_invokesByTarget[id].push_back(it.first);
+}
+
+void Engine::EraseInvoke(InvokeMap::iterator it) {
+  auto slot = m_invokesByTarget.find(it->second.targetId);
+  if (slot != m_invokesByTarget.end()) {
+    auto& list = slot->second;
+    for (size_t i = 0; i < list.size(); ++i)
+      if (list[i] == it) {
+        list[i] = list.back();
+        list.pop_back();
+        break;
+      }
+    if (list.empty()) m_invokesByTarget.erase(slot);
+  }
+  m_invokes.erase(it);
+}
+
+void Engine::RescheduleInvoke(InvokeMap::iterator it, std::pair<double, uint64_t> key) {
+  // Moves the node itself: no allocation for a repeated call.
+  InvokeMap::iterator* entry = nullptr;
+  for (auto& x : m_invokesByTarget[it->second.targetId])
+    if (x == it) entry = &x;
+  auto node = m_invokes.extract(it);
+  node.key() = key;
+  auto moved = m_invokes.insert(std::move(node)).position;
+  if (entry) *entry = moved;
 }
 
 void Engine::CancelInvoke(Component* target, const std::string* method) {
-  for (auto it = m_invokes.begin(); it != m_invokes.end();) {
-    Component* t = it->second.target.get();
-    if (!t || (t == target && (!method || it->second.method == *method)))
-      it = m_invokes.erase(it);
-    else
-      ++it;
-  }
+  if (!target) return;
+  auto slot = m_invokesByTarget.find(target->GetInstanceID());
+  if (slot == m_invokesByTarget.end()) return;
+  std::vector<InvokeMap::iterator> doomed;
+  for (auto it : slot->second)
+    if (!method || it->second.method == *method) doomed.push_back(it);
+  for (auto it : doomed) EraseInvoke(it);
 }
 
 bool Engine::IsInvoking(const Component* target, const std::string* method) const {
-  for (auto& [k, e] : m_invokes)
-    if (e.target.get() == target && (!method || e.method == *method)) return true;
+  if (!target) return false;
+  auto slot = m_invokesByTarget.find(target->GetInstanceID());
+  if (slot == m_invokesByTarget.end()) return false;
+  if (!method) return true;
+  for (auto it : slot->second)
+    if (it->second.method == *method) return true;
   return false;
 }
 
 void Engine::RunInvokes() {
-  const uint64_t seqLimit = m_invokeSeq;  // calls made during this pass wait a frame
+  const uint64_t seqLimit = m_invokeSeq;
+  const double now = Time::timeAsDouble;
   while (!m_invokes.empty()) {
     auto it = m_invokes.begin();
-    if (it->first.first > Time::timeAsDouble) break;
-    if (it->first.second >= seqLimit) {
-      // Entries made this pass: find the next older one, if any.
-      auto older = std::find_if(m_invokes.begin(), m_invokes.end(), [&](auto& kv) {
-        return kv.first.first <= Time::timeAsDouble && kv.first.second < seqLimit;
-      });
-      if (older == m_invokes.end() || older->first.first > Time::timeAsDouble) break;
-      it = older;
-    }
-    const double due = it->first.first;
-    InvokeEntry e = std::move(it->second);
-    m_invokes.erase(it);
+    // A call made during this pass is due at `now` or later, so it sorts after
+    // every older call that is due: meeting one ends the pass.
+    if (it->first.first > now || it->first.second >= seqLimit) break;
+    InvokeEntry& e = it->second;
     Component* t = e.target.get();
-    if (!t || t->m_destroyPending) continue;
-    const MethodInfo* m = t->classInfo() ? t->classInfo()->FindMethod(e.method) : nullptr;
-    if (!m) continue;
+    const MethodInfo* m = t && !t->m_destroyPending && t->classInfo() ? t->classInfo()->FindMethod(e.method) : nullptr;
+    if (!m) {
+      EraseInvoke(it);
+      continue;
+    }
     if (e.period > 0.0f) {
-      double next = due + e.period;
-      if (next <= Time::timeAsDouble) next = Time::timeAsDouble + e.period * 0.5;  // never fire twice a pass
-      m_invokes.emplace(std::make_pair(next, m_invokeSeq++), e);
+      double next = it->first.first + double(e.period);
+      if (next <= now) {
+        if (e.burstFrame != Time::frameCount) {
+          e.burstFrame = Time::frameCount;
+          e.burstCount = 0;
+        }
+        if (++e.burstCount >= kMaxRepeatsPerFrame) next += (std::floor((now - next) / double(e.period)) + 1.0) * e.period;
+      }
+      RescheduleInvoke(it, {next, it->first.second});
     } else if (e.period == 0.0f) {
-      m_invokes.emplace(std::make_pair(Time::timeAsDouble, m_invokeSeq++), e);
+      RescheduleInvoke(it, {now, m_invokeSeq++});
+    } else {
+      EraseInvoke(it);
     }
     m->call(t, MethodArg{});
   }
@@ -86,6 +122,9 @@ CoroutineHandle Engine::StartCoroutine(Component* owner, Coroutine routine) {
   entry->state = std::make_shared<CoroutineState>();
   entry->state->id = ++m_coroutineSeq;
   CoroutineHandle h(entry->state);
+  auto& mine = owner->m_routines;
+  std::erase_if(mine, [](const std::shared_ptr<CoroutineState>& s) { return s->done || s->stopped; });
+  mine.push_back(entry->state);
   CoEntry* raw = entry.get();
   m_coroutines.push_back(std::move(entry));
   ResumeCoroutine(*raw);
@@ -189,8 +228,10 @@ void Engine::StopCoroutine(const CoroutineHandle& h) {
 }
 
 void Engine::StopCoroutinesOf(const Component* owner) {
-  for (auto& e : m_coroutines)
-    if (e->owner.get() == owner || !e->owner) e->state->stopped = true;
+  if (!owner) return;
+  auto& mine = const_cast<Component*>(owner)->m_routines;
+  for (auto& s : mine) s->stopped = true;
+  mine.clear();
 }
 
 size_t Engine::runningCoroutineCount() const {

@@ -20,10 +20,29 @@ std::vector<Ref<Canvas>>& Enabled() {
   return list;
 }
 
-void LayoutTree(GameObject* go) {
-  if (!go->activeInHierarchy()) return;
-  if (auto* rt = go->GetComponent<RectTransform>()) rt->ApplyLayout();
-  for (size_t i = 0; i < go->ChildCount(); ++i) LayoutTree(go->ChildObject(i));
+// The element's rectangle, found by its registered class (no cast per
+// component); `rectInfo` is null when the class is not registered.
+RectTransform* RectOf(const GameObject* go, const ClassInfo* rectInfo) {
+  for (auto& c : go->components()) {
+    const ClassInfo* info = c->classInfo();
+    if (info && rectInfo) {
+      if (info->IsA(rectInfo)) return static_cast<RectTransform*>(c.get());
+    } else if (auto* rt = dynamic_cast<RectTransform*>(c.get())) {
+      return rt;
+    }
+  }
+  return nullptr;
+}
+
+// Top down, each element laid out inside the rectangle its parent just got,
+// so no element looks its parents up. Inactive branches are skipped.
+void LayoutChildren(const Transform* t, const Rect& parent, const ClassInfo* rectInfo) {
+  for (const Transform* child : t->children()) {
+    GameObject* go = child->gameObject;
+    if (!go->activeSelf()) continue;
+    RectTransform* rt = RectOf(go, rectInfo);
+    LayoutChildren(child, rt ? rt->LayoutIn(parent) : Rect{}, rectInfo);
+  }
 }
 
 void Collect(const GameObject* go, std::vector<Graphic*>& out) {
@@ -91,9 +110,22 @@ void Canvas::ApplyRootPlacement() {
 }
 
 void Canvas::UpdateLayout() {
-  if (!gameObject) return;
-  ApplyRootPlacement();
-  LayoutTree(gameObject);
+  if (!gameObject || !gameObject->activeInHierarchy()) return;
+  const ClassInfo* rectInfo = Registry::FindByType(typeid(RectTransform));
+  Rect own;
+  if (RectTransform* rt = RectOf(gameObject, rectInfo)) {
+    if (isRootCanvas()) {
+      ApplyRootPlacement();
+      own = rt->rect();
+    } else {
+      Rect pr;
+      if (RectTransform* p = rt->parentRect()) pr = p->rect();
+      own = rt->LayoutIn(pr);
+    }
+  } else {
+    ApplyRootPlacement();
+  }
+  LayoutChildren(transform, own, rectInfo);
 }
 
 void Canvas::CollectGraphics(std::vector<Graphic*>& out) const {

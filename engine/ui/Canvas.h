@@ -45,7 +45,10 @@ class Canvas : public Component {
   glm::vec2 canvasSize();
   // Puts the root canvas's Transform at the screen's centre, scaled by the factor.
   void ApplyRootPlacement();
-  // Lays out every active element of the tree, parents first.
+  // Walks the active elements of the tree, parents first, and lays out those
+  // whose fields, parent's rectangle or position changed since their last
+  // layout (each element keeps what it was laid out from: the fields are
+  // plain data game code writes directly, so the check is per element).
   void UpdateLayout();
   // Active, enabled graphics of this tree in draw order (later ones on top).
   void CollectGraphics(std::vector<Graphic*>& out) const;

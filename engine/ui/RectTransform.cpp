@@ -59,16 +59,29 @@ void RectTransform::ApplyLayout() {
     own->ApplyRootPlacement();
     return;
   }
-  glm::vec3 local = transform->localPosition();
-  if (m_written && glm::vec2(local) != m_writtenLocal) anchoredPosition += glm::vec2(local) - m_writtenLocal;
   Rect pr;
   if (RectTransform* p = parentRect()) pr = p->rect();
+  LayoutIn(pr);
+}
+
+RectTransform::Laid RectTransform::Inputs(const Rect& parent) const {
+  return {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, parent, m_laid.own};
+}
+
+const Rect& RectTransform::LayoutIn(const Rect& pr) {
+  const glm::vec3 local = transform->localPosition();
+  if (m_written && glm::vec2(local) == m_writtenLocal && Inputs(pr) == m_laid) return m_laid.own;
+  if (m_written && glm::vec2(local) != m_writtenLocal) anchoredPosition += glm::vec2(local) - m_writtenLocal;
   const glm::vec2 aMin = pr.min() + anchorMin * pr.size();
   const glm::vec2 aMax = pr.min() + anchorMax * pr.size();
   const glm::vec2 pos = aMin + (aMax - aMin) * pivot + anchoredPosition;
+  const glm::vec2 size = (anchorMax - anchorMin) * pr.size() + sizeDelta;
   m_written = true;
   m_writtenLocal = pos;
+  m_laid = Inputs(pr);
+  m_laid.own = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
   if (glm::vec2(local) != pos) transform->SetLocalPosition(glm::vec3(pos, local.z));
+  return m_laid.own;
 }
 
 void RectTransform::ApplyLayoutChain() {

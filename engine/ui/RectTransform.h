@@ -66,6 +66,11 @@ class RectTransform : public Component {
   // Writes the Transform's local x/y from the anchors (this element only;
   // parents are assumed laid out). Taken-back moves are applied first.
   void ApplyLayout();
+  // ApplyLayout inside `parent` (the parent's rectangle, in its local
+  // units), as the canvas's walk gives it. Nothing is recomputed when the
+  // fields, the parent's rectangle and the written position are as the last
+  // layout left them. Returns this element's rectangle.
+  const Rect& LayoutIn(const Rect& parent);
   // Lays out this element's ancestors and itself, top down.
   void ApplyLayoutChain();
   // True when the screen point lies inside the rectangle (rotation and
@@ -74,8 +79,17 @@ class RectTransform : public Component {
   glm::vec2 ScreenToLocalPoint(const glm::vec2& screen);
 
  private:
+  // The inputs and result of the last layout, to tell what changed.
+  struct Laid {
+    glm::vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    Rect parent, own;
+    bool operator==(const Laid&) const = default;
+  };
+  Laid Inputs(const Rect& parent) const;
+
   bool m_written = false;
   glm::vec2 m_writtenLocal{0.0f};
+  Laid m_laid{};
 };
 
 }  // namespace ke

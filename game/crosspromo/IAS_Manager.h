@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Event.h"
+#include "engine/scene/Event.h"
 #include "engine/scene/Component.h"
 #include "game/crosspromo/IASAdSize.h"
 

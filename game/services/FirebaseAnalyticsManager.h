@@ -20,7 +20,7 @@ namespace kv {
 
 class FirebaseAnalyticsManager : public ke::Component {
  public:
-  enum FormatType {
+  enum FormatType : int {  // fixed type: a value from outside the list stays well defined
     EventName = 0,
     EventParameterName = 1,
     EventParameterValue = 2,

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/AnimationCurve.h"
-#include "engine/core/Event.h"
+#include "engine/scene/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 

@@ -16,7 +16,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/AnimationCurve.h"
-#include "engine/core/Event.h"
+#include "engine/scene/Event.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "game/vehicles/VehiclePhysics.h"
 

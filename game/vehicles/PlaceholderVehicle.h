@@ -14,7 +14,7 @@ class PlaceholderVehicle : public VehiclePhysics {
 
   void Awake() override;
 
-  void InputChangeControl(bool isActive);
+  void InputChangeControl(bool isActive) override;
   void ActiveGetInCarCollider(bool yes);
   void DisableAllDelayed();
 

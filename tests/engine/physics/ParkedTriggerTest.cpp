@@ -60,12 +60,26 @@ TEST_F(ParkedTriggerTest, EveryChangeOfARestingPairIsSeen) {
     int insideAfter;
   };
   const Case cases[] = {
-      {"body moved off by code", [](GameObject* car, GameObject*) { car->transform->SetPosition({0, kJustOff, 0}); },
+      {"body moved off by code",
+       [](GameObject* car, GameObject*) {
+         car->transform->SetPosition({0, kJustOff, 0});
+       },
        0},
-      {"body swept off", [](GameObject* car, GameObject*) { Body(car)->MovePosition({0, kJustOff, 0}); }, 0},
-      {"body moved far away", [](GameObject* car, GameObject*) { car->transform->SetPosition({0, 50, 0}); }, 0},
+      {"body swept off",
+       [](GameObject* car, GameObject*) {
+         Body(car)->MovePosition({0, kJustOff, 0});
+       },
+       0},
+      {"body moved far away",
+       [](GameObject* car, GameObject*) {
+         car->transform->SetPosition({0, 50, 0});
+       },
+       0},
       {"trigger child moved up",
-       [](GameObject*, GameObject* zone) { zone->transform->SetLocalPosition({0, kJustOff - 0.2f, 0}); }, 0},
+       [](GameObject*, GameObject* zone) {
+         zone->transform->SetLocalPosition({0, kJustOff - 0.2f, 0});
+       },
+       0},
       {"trigger shrunk off the ground",
        [](GameObject*, GameObject* zone) {
          auto* box = zone->GetComponent<ke::BoxCollider>();
@@ -74,7 +88,11 @@ TEST_F(ParkedTriggerTest, EveryChangeOfARestingPairIsSeen) {
        },
        0},
       {"trigger disabled", [](GameObject*, GameObject* zone) { zone->SetActive(false); }, 0},
-      {"body rotated in place", [](GameObject* car, GameObject*) { car->transform->Rotate({0, 90, 0}); }, 1},
+      {"body rotated in place",
+       [](GameObject* car, GameObject*) {
+         car->transform->Rotate({0, 90, 0});
+       },
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

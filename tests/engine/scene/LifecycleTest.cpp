@@ -204,3 +204,40 @@ TEST_F(LifecycleTest, SecondDisallowedComponentIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Removals leave holes in the root and visit lists that are squeezed out
+// later: order, look-ups and visits must not notice.
+TEST_F(LifecycleTest, RootOrderAndVisitsSurviveRemovalsInBulk) {
+  std::vector<GameObject*> roots;
+  for (int i = 0; i < 8; ++i) {
+    roots.push_back(Make("R" + std::to_string(i)));
+    roots.back()->AddComponent<Recorder>();
+  }
+  GameObject* parent = Make("P");
+  Step();
+  Take();
+  // Destroy some, reparent one under P and back, destroy one immediately.
+  Object::Destroy(roots[1]);
+  Object::Destroy(roots[4]);
+  roots[2]->transform->SetParent(parent->transform);
+  roots[2]->transform->SetParent(nullptr);
+  Object::DestroyImmediate(roots[6]);
+  Make("Late");
+  Step();
+  std::vector<std::string> names;
+  for (GameObject* r : SceneManager::GetActiveScene()->rootObjects()) names.push_back(r->name);
+  EXPECT_EQ(names, (V{"R0", "R3", "R5", "R7", "P", "R2", "Late"}));
+  EXPECT_EQ(SceneManager::GetActiveScene()->objectCount(), 7u);
+  EXPECT_EQ(GameObject::Find("R4"), nullptr);
+  EXPECT_EQ(GameObject::Find("R5"), roots[5]);
+  Take();
+  Step();
+  std::vector<std::string> updates;
+  for (const std::string& line : Take())
+    if (line.ends_with(":Update")) updates.push_back(line);
+  EXPECT_EQ(updates, (V{"R0:Update", "R2:Update", "R3:Update", "R5:Update", "R7:Update"}));
+}
+
+}  // namespace

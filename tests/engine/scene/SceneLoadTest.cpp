@@ -23,9 +23,6 @@ int g_alive = 0;
 class Probe : public Component {
  public:
   Probe() { ++g_alive; }
-  Probe(const Probe& o) : Component(o), speed(o.speed), label(o.label), target(o.target), others(o.others) {
-    ++g_alive;
-  }
   ~Probe() override { --g_alive; }
   void Awake() override { g_hooks.push_back(label + ":Awake"); }
   void OnEnable() override { g_hooks.push_back(label + ":OnEnable"); }

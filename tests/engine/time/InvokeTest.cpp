@@ -1,6 +1,7 @@
 // Delayed and repeated calls by method name.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -116,6 +117,63 @@ TEST_F(InvokeTest, RepeatingKeepsItsPhaseAtUnevenFrames) {
     EXPECT_GE(c->pings[i], due - 1e-4f) << i;
     EXPECT_LT(c->pings[i], due + 0.09f) << i;  // within one frame of its slot: no drift
   }
+}
+
+// Once per elapsed period, however the frames fall; beyond the per-frame cap
+// the missed periods are dropped and the phase is kept.
+TEST_F(InvokeTest, RepeatingFiresOncePerElapsedPeriodUpToTheCap) {
+  struct Case {
+    float period, dt;
+    int frames;
+    size_t fired;
+  };
+  const int cap = Engine::kMaxRepeatsPerFrame;
+  const Case cases[] = {
+      {0.02f, 0.05f, 20, 50},        // 1 s of 20 fps: 50 calls, not 20
+      {0.1f, 0.033f, 30, 9},         // 0.99 s: at 0.1 ... 0.9
+      {0.5f, 0.02f, 100, 4},         // 2 s: at 0.5, 1, 1.5, 2 (float steps land just short)
+      {0.01f, 0.3f, 4, size_t(4 * cap)},  // 30 periods a frame: capped
+  };
+  for (const Case& k : cases) {
+    Engine::Reset();
+    Caller* x = Make("X")->AddComponent<Caller>();
+    x->InvokeRepeating("Ping", k.period, k.period);
+    std::vector<size_t> perFrame;
+    for (int i = 0; i < k.frames; ++i) {
+      const size_t before = x->pings.size();
+      Step(1, k.dt);
+      perFrame.push_back(x->pings.size() - before);
+    }
+    const size_t total = x->pings.size();
+    EXPECT_NEAR(double(total), double(k.fired), 1.0) << k.period << " / " << k.dt;
+    for (size_t n : perFrame) EXPECT_LE(n, size_t(cap)) << k.period << " / " << k.dt;
+    // After the cap the calls stay on their grid of period multiples.
+    const double before = Time::timeAsDouble;
+    const size_t from = x->pings.size();
+    Step(10, k.period * 0.25f);
+    ASSERT_GT(x->pings.size(), from) << k.period;
+    const double slot = double(x->pings[from]) / double(k.period);
+    EXPECT_NEAR(slot, std::round(slot), 0.26) << k.period << " / " << k.dt;
+    EXPECT_GE(double(x->pings[from]), before - 1e-6) << k.period;
+  }
+}
+
+TEST_F(InvokeTest, CancelInsideACatchUpEndsItAndTouchesOnlyItsTarget) {
+  c->InvokeRepeating("SelfCancel", 0.01f, 0.01f);
+  Caller* other = Make("O")->AddComponent<Caller>();
+  other->InvokeRepeating("SelfCancel", 1.0f, 1.0f);
+  other->Invoke("Pong", 2.0f);
+  Step(1, 0.1f);  // ten periods passed; the first call cancels the rest
+  EXPECT_EQ(c->pongs, 1);
+  EXPECT_FALSE(c->IsInvoking());
+  c->InvokeRepeating("Pong", 5.0f, 1.0f);
+  c->CancelInvoke("Pong");
+  EXPECT_TRUE(other->IsInvoking("SelfCancel"));
+  EXPECT_TRUE(other->IsInvoking("Pong"));
+  other->CancelInvoke("SelfCancel");
+  EXPECT_FALSE(other->IsInvoking("SelfCancel"));
+  EXPECT_TRUE(other->IsInvoking("Pong"));
+  EXPECT_EQ(Engine::Get().pendingInvokeCount(), 1u);
 }
 
 TEST_F(InvokeTest, UnknownMethodIsReportedAndNotScheduled) {

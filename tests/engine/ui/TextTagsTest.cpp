@@ -38,6 +38,34 @@ TEST(TextTags, RunsCarryColourSizeAndWeight) {
   EXPECT_EQ(runs[3].size, 14);
 }
 
+// Runs are kept between reads; every change a player would see must show.
+TEST(TextTags, RunsFollowEveryChangeOfTheText) {
+  Text t;
+  t.text = "<b>GO</b> now";
+  ASSERT_EQ(t.Runs().size(), 2u);
+  const struct {
+    const char* what;
+    void (*change)(Text&);
+    bool (*shows)(const Text&);
+  } cases[] = {
+      {"string", [](Text& x) { x.text = "<i>STOP</i>"; },
+       [](const Text& x) { return x.Runs().size() == 1 && x.Runs()[0].text == "STOP" && x.plainText() == "STOP"; }},
+      {"same length string", [](Text& x) { x.text = "<i>STAY</i>"; },
+       [](const Text& x) { return x.plainText() == "STAY"; }},
+      {"font size", [](Text& x) { x.fontSize = 30; }, [](const Text& x) { return x.Runs()[0].size == 30; }},
+      {"style", [](Text& x) { x.fontStyle = Text::FontStyle::Bold; }, [](const Text& x) { return x.Runs()[0].bold; }},
+      {"colour", [](Text& x) { x.color = Color(1, 0, 0, 1); },
+       [](const Text& x) { return x.Runs()[0].color == Color(1, 0, 0, 1); }},
+      {"fade", [](Text& x) { x.CrossFadeAlpha(0.5f); }, [](const Text& x) { return x.Runs()[0].color.a == 0.5f; }},
+      {"rich text off", [](Text& x) { x.richText = false; },
+       [](const Text& x) { return x.plainText() == "<i>STAY</i>" && x.Runs()[0].text == "<i>STAY</i>"; }},
+  };
+  for (const auto& c : cases) {
+    c.change(t);
+    EXPECT_TRUE(c.shows(t)) << c.what;
+  }
+}
+
 TEST(TextTags, GameColourNames) {
   Color c;
   ASSERT_TRUE(Text::ParseColor("orange", c));

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Event.h"
+#include "engine/scene/Event.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace ke;
