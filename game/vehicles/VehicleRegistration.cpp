@@ -1,5 +1,6 @@
 #include "game/vehicles/VehicleRegistration.h"
 
+#include "game/vehicles/AICarController.h"
 #include "game/vehicles/AircraftPhysics.h"
 #include "game/vehicles/AirplaneSpawnOne.h"
 #include "game/vehicles/AntiRollBar.h"
@@ -22,6 +23,7 @@
 #include "game/vehicles/VehicleOneCar.h"
 #include "game/vehicles/VehicleOneHelicopter.h"
 #include "game/vehicles/VehiclePhysics.h"
+#include "game/vehicles/WaypointsContainer.h"
 
 namespace kv {
 
@@ -31,6 +33,8 @@ void RegisterVehicleComponents() {
   AircraftPhysics::Reflect();
   CarController::Reflect();
   CarPhysics::Reflect();
+  AICarController::Reflect();
+  WaypointsContainer::Reflect();
   AntiRollBar::Reflect();
   Engine::Reflect();
   EngineTuto::Reflect();

@@ -87,7 +87,9 @@ TEST_F(CarTest, TheHardCapRescalesTheVelocity) {
     const glm::vec3 v = c->body()->velocity();
     ASSERT_FALSE(std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z)) << k.cap;
     EXPECT_NEAR(glm::length(v) * 3.6f, k.cap, 0.01f) << k.cap;
-    if (k.cap > 0.0f) EXPECT_GT(glm::dot(glm::normalize(v), glm::normalize(k.velocity)), 0.9999f) << k.cap;
+    if (k.cap > 0.0f) {
+      EXPECT_GT(glm::dot(glm::normalize(v), glm::normalize(k.velocity)), 0.9999f) << k.cap;
+    }
     EXPECT_NEAR(c->speed, k.cap, 0.01f);
   }
   // Under the cap nothing changes.
