@@ -408,11 +408,29 @@ bool Prefs::Open(const std::string& dataDir) {
   return s.db != nullptr;
 }
 
+namespace {
+// The folder the last reset made for itself: removed by the next reset and at
+// exit, so a test run leaves no folders behind (a folder a test names itself
+// is the test's own and is left alone).
+struct OwnTempDir {
+  std::string path;
+  void Drop() {
+    std::error_code ec;
+    if (!path.empty()) fs::remove_all(path, ec);
+    path.clear();
+  }
+  ~OwnTempDir() { Drop(); }
+};
+OwnTempDir s_ownTempDir;
+}  // namespace
+
 void Prefs::ResetForTests(const std::string& dataDir) {
   Store& s = S();
   std::lock_guard<std::recursive_mutex> lock(s.mutex);
   s.CloseDb();
-  const std::string dir = dataDir.empty() ? DataPaths::MakeTempDir("kestovan-prefs-") : dataDir;
+  if (dataDir != s_ownTempDir.path) s_ownTempDir.Drop();
+  std::string dir = dataDir;
+  if (dir.empty()) dir = s_ownTempDir.path = DataPaths::MakeTempDir("kestovan-prefs-");
   std::error_code ec;
   fs::create_directories(dir, ec);
   fs::remove(dir + "/prefs.db", ec);

@@ -71,7 +71,19 @@ void CarController::Awake() {
   engineRPM = minEngineRPM;
 }
 
-void CarController::StartEngine() { StartCoroutine(StartEngineDelayed()); }
+void CarController::StartEngine() {
+  // A car taken while its object is switched off starts once it is on again.
+  if (!gameObject->activeInHierarchy()) {
+    m_startPending = true;
+    return;
+  }
+  m_startPending = false;
+  StartCoroutine(StartEngineDelayed());
+}
+
+void CarController::OnEnable() {
+  if (m_startPending && gameObject->activeInHierarchy()) StartEngine();
+}
 
 ke::Coroutine CarController::StartEngineDelayed() {
   forceStopEngine = false;
@@ -98,6 +110,7 @@ ke::Coroutine CarController::StartEngineDelayed() {
 }
 
 void CarController::KillEngine() {
+  m_startPending = false;
   forceStopEngine = true;
   engineRunning = false;
   fuelInput = 0.0f;

@@ -28,6 +28,7 @@ class CarController : public ke::Component {
   static void Reflect();
 
   void Awake() override;
+  void OnEnable() override;
   void Update() override;
   void FixedUpdate() override;
 
@@ -115,6 +116,7 @@ class CarController : public ke::Component {
 
   ke::Rigidbody* m_body = nullptr;
   float m_shiftTimer = 0.0f;
+  bool m_startPending = false;
 };
 
 }  // namespace kv

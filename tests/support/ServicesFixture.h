@@ -3,6 +3,7 @@
 // (the analytics log and notification list land there) and the analytics
 // service brought up the way the shipped services object brings it up.
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -20,7 +21,11 @@ class OwnDataFolder {
   OwnDataFolder() : path(ke::DataPaths::MakeTempDir("kestovan-services-")) {
     ke::DataPaths::SetPersistentDataPathForTests(path);
   }
-  ~OwnDataFolder() { ke::DataPaths::SetPersistentDataPathForTests(""); }
+  ~OwnDataFolder() {
+    ke::DataPaths::SetPersistentDataPathForTests("");
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
   const std::string path;
 };
 

@@ -28,6 +28,7 @@
 #include "game/ui/LoadingMissionGui.h"
 #include "game/ui/ManageDialog.h"
 #include "game/vehicles/AircraftPhysics.h"
+#include "game/vehicles/CarPhysics.h"
 #include "game/vehicles/Engine.h"
 #include "game/vehicles/SpawnOne.h"
 #include "game/vehicles/VehiclePhysics.h"
@@ -165,8 +166,7 @@ TEST_F(PlaySceneLinksTest, TakingAnotherVehicleEndsThePoliceCallAndItsPanelStatu
   EXPECT_TRUE(dialogs->PoliceMissionUI->activeSelf()) << "the offer starts the police mode";
   dialogs->GetInOutCarUI(1);
 
-  auto notAirplane = [](kv::VehiclePhysics* v) { return dynamic_cast<kv::AircraftPhysics*>(v) == nullptr; };
-  kv::VehiclePhysics* car = Parked<kv::VehiclePhysics>(+notAirplane);
+  kv::VehiclePhysics* car = Parked<kv::CarPhysics>();
   ASSERT_NE(car, nullptr);
   hub->ChangeControl(PC::Car, false, car);
   EXPECT_FALSE(police->CurrentMission);

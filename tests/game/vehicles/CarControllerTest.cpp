@@ -189,3 +189,25 @@ TEST_F(CarTest, SteeringLocksLessAtSpeed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A car taken while its object is switched off (far from the camera) starts
+// its engine once switched on again, instead of failing the start.
+using kt::CarTest;
+
+TEST_F(CarTest, ACarTakenWhileSwitchedOffStartsOnceOn) {
+  kv::CarPhysics* car = Park({0, 0, -1000});
+  ASSERT_TRUE(car);
+  ke::GameObject* holder = car->VehicleRoot();
+  holder->SetActive(false);
+  car->thisController->StartEngine();
+  Simulate(1.5f);
+  EXPECT_FALSE(car->thisController->engineRunning);
+  holder->SetActive(true);
+  car->thisController->SetEnabled(true);
+  Simulate(1.2f);
+  EXPECT_TRUE(car->thisController->engineRunning);
+}
+
+}  // namespace
