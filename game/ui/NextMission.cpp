@@ -1,5 +1,7 @@
 #include "game/ui/NextMission.h"
 
+#include <charconv>
+
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
@@ -79,6 +81,7 @@ void NextMission::Light(int mode) {
 void NextMission::SetTarget(ke::Transform* t, const char* title, const std::string& label) {
   currentTarget = t;
   m_label = label;
+  m_shownDistance = -1;
   if (ke::Text* x = txtMission.get()) x->text = title;
   if (ke::Text* x = stringLine2.get()) x->text = label;
   if (imgFleche) imgFleche->gameObject->SetActive(t != nullptr);
@@ -151,9 +154,18 @@ void NextMission::Update() {
   const glm::vec3 from = cam->transform->position(), to = t->position();
   if (ke::RectTransform* arrow = imgFleche.get())
     arrow->transform->SetEulerAngles(glm::vec3(0.0f, 0.0f, SignedFlatAngle(to - from, cam->transform->forward())));
-  const float d = glm::length(glm::vec2(to.x - from.x, to.z - from.z));
-  if (ke::Text* x = txtDistance.get())
-    x->text = "<color=orange>" + m_label + " : </color>" + std::to_string(int(d)) + "m";
+  // The text is rebuilt only when the whole metres change: building it
+  // allocates, and the compass runs every frame.
+  const int d = int(glm::length(glm::vec2(to.x - from.x, to.z - from.z)));
+  ke::Text* x = txtDistance.get();
+  if (x && d != m_shownDistance) {
+    m_shownDistance = d;
+    // Built in place, so a text that keeps its length allocates nothing.
+    char metres[16];
+    const auto end = std::to_chars(metres, metres + sizeof metres, d).ptr;
+    std::string& out = x->text;
+    out.assign("<color=orange>").append(m_label).append(" : </color>").append(metres, end).append("m");
+  }
 }
 
 void NextMission::Reflect() {

@@ -51,6 +51,7 @@ class NextMission : public ke::Component {
   void Light(int mode);
   void SetTarget(ke::Transform* t, const char* title, const std::string& label);
   std::string m_label;
+  int m_shownDistance = -1;  // metres in txtDistance; -1 when it must be rebuilt
 };
 
 }  // namespace kv
