@@ -316,7 +316,10 @@ void PhysicsWorld::CheckChanges() {
         st.layer != LayerOf(rb) || st.detection != int(rb->collisionDetectionMode) || st.sleep != rb->sleepThreshold) {
       if (st.kinematic != rb->isKinematic || st.layer != LayerOf(rb))
         for (Collider* c : st.solids) EndPairsOf(c);
-      ApplyBodySettings(rb);
+      // A body waiting for its rebuild gets its settings there, with its real
+      // shape: added now it would sit at the origin as a placeholder and pair
+      // with every other newcomer, only to be taken out again.
+      if (!st.dirty) ApplyBodySettings(rb);
     }
   }
   SyncPending();
