@@ -9,8 +9,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/GameRegistration.h"
+#include "game/core/AirplaneMaps.h"
+#include "game/core/Config.h"
+#include "game/core/MissionOne.h"
+#include "game/ui/GenerateMap.h"
 
 namespace app {
 
@@ -72,6 +77,9 @@ bool ParseArgs(int argc, char** argv, RunOptions& out, std::string& error) {
         return false;
       }
       out.dt = float(dt);
+    } else if (a == "--generate-map") {
+      out.generateMap = true;
+      out.headless = true;
     } else if (a == "--screenshot") {
       const char* v = next("--screenshot");
       if (!v) return false;
@@ -83,6 +91,33 @@ bool ParseArgs(int argc, char** argv, RunOptions& out, std::string& error) {
   }
   return true;
 }
+
+namespace {
+
+// The map tool placed beside the scene's missions and pressed once.
+int GenerateMissionMap(ke::Engine& engine) {
+  kv::AirplaneMaps* maps = kv::Config::MyAirplaneMaps.get();
+  kv::MissionOne* first = maps && !maps->AllMissions.empty() ? maps->AllMissions.front().get() : nullptr;
+  ke::Transform* parent = first ? first->transform->parent() : nullptr;
+  int code = 0;
+  if (!parent) {
+    std::fprintf(stderr, "kestovan: this scene has no mission records to draw\n");
+    code = 5;
+  } else {
+    auto* tool = ke::GameObject::Create("GenerateMap")->AddComponent<kv::GenerateMap>();
+    tool->AllMissions = parent->gameObject;
+    engine.Frame(0.02f);
+    if (tool->OnClickGenerate()) {
+      std::printf("%s\n", kv::GenerateMap::OutputPath().c_str());
+    } else {
+      code = 5;
+    }
+  }
+  ke::Engine::Shutdown();
+  return code;
+}
+
+}  // namespace
 
 int RunHeadless(const RunOptions& options) {
   ke::Engine::Reset();
@@ -96,6 +131,7 @@ int RunHeadless(const RunOptions& options) {
     std::fprintf(stderr, "kestovan: scene \"%s\" failed to load\n", options.scene.c_str());
     return 3;
   }
+  if (options.generateMap) return GenerateMissionMap(engine);
   for (int f = 0; f < options.frames && !engine.quitRequested; ++f) engine.Frame(options.dt);
   engine.SendApplicationQuit();
   ke::Engine::Shutdown();

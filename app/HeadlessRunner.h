@@ -13,6 +13,8 @@ struct RunOptions {
   float dt = 0.02f;
   bool headless = false;
   std::string screenshot;
+  // Developer run: draws the missions of the scene on Minimap.png and exits.
+  bool generateMap = false;
 };
 
 // Parses the command line; false (with a message) on bad arguments.

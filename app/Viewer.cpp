@@ -165,6 +165,7 @@ constexpr const char* kKeyMap[][2] = {
     {"R / Page Up", "throttle up (airplane), climb (helicopter)"},
     {"F / Page Down", "throttle down, descend"},
     {"Q / E", "helicopter: slide left / right"},
+    {"G", "helicopter: engine on / off"},
     {"Space", "jump"},
     {"Escape", "back: pause, close a screen"},
     {"Mouse click", "press the on-screen buttons"},

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   if (!app::ParseArgs(argc, argv, options, error)) {
     std::fprintf(stderr,
                  "kestovan: %s\nusage: kestovan [--headless] [--scene NAME] [--frames N] [--dt S] "
-                 "[--screenshot FILE.png]\n",
+                 "[--screenshot FILE.png] [--generate-map]\n",
                  error.c_str());
     return 64;
   }

@@ -14,6 +14,7 @@ import zlib
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "sprites", "controls")
 OUT_HUD = os.path.join(os.path.dirname(__file__), "..", "assets", "sprites", "hud")
+OUT_UI = os.path.join(os.path.dirname(__file__), "..", "assets", "sprites", "ui")
 
 TILE_OFF = (0.10, 0.13, 0.20, 0.78)
 TILE_ON = (0.95, 0.55, 0.10, 0.92)
@@ -217,8 +218,51 @@ def hud_pictures():
                           "off")}
 
 
+def pause_pictures():
+    # The pause menu's steering choices, lit when chosen: a tilted phone,
+    # a pair of arrow buttons, a wheel.
+    phone = [minus(box(0, 0, 0.32, 0.6, 0.08), box(0, 0.02, 0.24, 0.48)), circle(0, -0.53, 0.04),
+             segment(-0.62, -0.35, -0.45, 0.3, 0.06), segment(0.62, 0.35, 0.45, -0.3, 0.06)]
+    arrows = [polygon([(-0.75, 0), (-0.2, 0.4), (-0.2, -0.4)]), polygon([(0.75, 0), (0.2, 0.4), (0.2, -0.4)])]
+    wheel = [ring(0, 0, 0.6, 0.12), circle(0, 0, 0.14), segment(-0.58, 0.04, 0.58, 0.04, 0.09),
+             segment(0, 0, 0, -0.58, 0.09)]
+    out = {}
+    for name, symbol in (("ctrl_gyro", phone), ("ctrl_buttons", arrows), ("ctrl_wheel", wheel)):
+        out[name + "_on"] = tile(symbol, "on")
+        out[name + "_off"] = tile(symbol, "off")
+    # The map's player marker and the compass arrow: arrows pointing up; the
+    # destination: a ring with a dot; the compass mode dots.
+    arrow = polygon([(0, 0.9), (0.6, -0.7), (0, -0.35), (-0.6, -0.7)])
+    out["map_player"] = (48, 48, [(arrow, (0.95, 0.55, 0.10, 1.0)), (ring(0, 0.02, 0.0, 0.0), WHITE)])
+    out["compass_arrow"] = (64, 64, [(arrow, (0.95, 0.55, 0.10, 1.0))])
+    out["map_dest"] = (40, 40, [(ring(0, 0, 0.7, 0.22), (0.95, 0.2, 0.15, 1.0)), (circle(0, 0, 0.22), WHITE)])
+    out["dot_on"] = (24, 24, [(circle(0, 0, 0.8), (0.95, 0.55, 0.10, 1.0))])
+    out["dot_off"] = (24, 24, [(circle(0, 0, 0.8), (1.0, 1.0, 1.0, 0.35))])
+    # Mission gauge icons; the "pas" ones crossed out. Bars: red and blue.
+    smile = minus(ring(0, -0.05, 0.42, 0.1), box(0, 0.25, 0.6, 0.35))
+    frown = minus(ring(0, -0.6, 0.42, 0.1), box(0, -0.9, 0.6, 0.35))
+    face = [ring(0, 0, 0.8, 0.1), circle(-0.28, 0.25, 0.1), circle(0.28, 0.25, 0.1)]
+    gauges = {
+        "content": face + [smile],
+        "distance": [segment(-0.55, 0, 0.55, 0, 0.08), polygon([(-0.8, 0), (-0.45, 0.3), (-0.45, -0.3)]),
+                     polygon([(0.8, 0), (0.45, 0.3), (0.45, -0.3)])],
+        "nearground": [arrow_down(0, 0.25, 0.8, 0.1), segment(-0.7, -0.65, 0.7, -0.65, 0.09)],
+        "speed": [minus(ring(0, -0.15, 0.7, 0.1), box(0, -0.75, 0.9, 0.45)), segment(0, -0.15, 0.4, 0.35, 0.09),
+                  circle(0, -0.15, 0.12)],
+        "water": SYMBOLS["water"],
+    }
+    for name, symbol in gauges.items():
+        out["gauge_" + name] = tile(symbol, "off", 64)
+    out["gauge_pascontent"] = tile(face + [frown], "off", 64)
+    for name in ("distance", "nearground"):
+        out["gauge_pas" + name] = tile(gauges[name] + [segment(-0.7, -0.7, 0.7, 0.7, 0.09)], "off", 64)
+    out["jauge_red"] = (140, 12, [(box(0, 0, 0.98, 0.075, 0.04), (0.8, 0.18, 0.15, 0.9))])
+    out["jauge_blue"] = (140, 12, [(box(0, 0, 0.98, 0.075, 0.04), (0.15, 0.4, 0.85, 0.9))])
+    return out
+
+
 def main():
-    for folder, pics in ((OUT, pictures()), (OUT_HUD, hud_pictures())):
+    for folder, pics in ((OUT, pictures()), (OUT_HUD, hud_pictures()), (OUT_UI, pause_pictures())):
         for name, (w, h, layers) in sorted(pics.items()):
             write_png(os.path.join(folder, name + ".png"), w, h, render(w, h, layers))
             print("wrote", name)

@@ -132,6 +132,26 @@ def spot_height(layout, spot, height_at):
     return height_at(x, z)
 
 
+HELIPAD_SIZE = [14, 0.4, 14]
+
+
+def helipad():
+    """A paved pad under a helicopter spot, its top flush with the spot so the officer walks on;
+    outside "All" so it stays."""
+    return {
+        "name": "Helipad", "layer": 15, "position": [0, -0.17, 0],
+        "components": [
+            {"class": "BoxCollider", "size": HELIPAD_SIZE},
+            {"class": "MeshRenderer", "mesh": "Box", "size": HELIPAD_SIZE, "material": {"color": [0.3, 0.3, 0.32, 1]}},
+        ],
+        "children": [{
+            "name": "H", "position": [0, 0.205, 0],
+            "components": [{"class": "MeshRenderer", "mesh": "Plane", "size": [4, 0, 6],
+                            "material": {"color": [0.95, 0.95, 0.95, 1], "renderQueue": 2450}}],
+        }],
+    }
+
+
 def spots(layout, height_at):
     children = []
     for s in layout["spots"]:
@@ -166,7 +186,7 @@ def spots(layout, height_at):
                                     "material": {"color": SPOT_MARK[s["kind"]]}}],
                 }]},
                 {"name": "SpawnCharacter", "position": [r2(lx), r2(cy - y), r2(lz)]},
-            ],
+            ] + ([helipad()] if s["kind"] == "heli" else []),
         })
     return {"name": "Spots", "children": children}
 

@@ -8,7 +8,6 @@ namespace kv {
 
 void MissionLinks::ResetForTests() {
   ResetParaglider = nullptr;
-  MapRatio = nullptr;
 }
 
 bool MissionLinks::CallOn(ke::Component* target, const std::string& method, const ke::MethodArg& arg) {

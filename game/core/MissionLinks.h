@@ -28,8 +28,6 @@ class MissionLinks {
 
   // Waits for ParagliderManager: Reset.
   static inline std::function<void()> ResetParaglider;
-  // Waits for MapGui: ratioMap2D3D, world metres to map units.
-  static inline std::function<float()> MapRatio;
 
   // Drops every hook (tests).
   static void ResetForTests();

@@ -5,17 +5,24 @@
 #include "engine/reflect/Registry.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/AirplaneMaps.h"
 #include "game/core/Config.h"
-#include "game/core/MissionLinks.h"
+#include "game/ui/ManageDialog.h"
+#include "game/ui/MapGui.h"
 
 namespace kv {
 
 void MissionMapUI::SetPosAndId(const glm::vec3& position, int id) {
   if (ke::Text* t = Id.get()) t->text = std::to_string(id);
-  const float r = MissionLinks::MapRatio ? MissionLinks::MapRatio() : 1.0f;
-  transform->SetLocalPosition(glm::vec3(position.x * r, position.z * r, 0.0f));
+  ManageDialog* dialogs = Config::MyManageDialog.get();
+  MapGui* map = dialogs ? dialogs->myMap.get() : nullptr;
+  const float r = map ? map->ratioMap2D3D : 1.0f;
+  const glm::vec2 at(position.x * r, position.z * r);
+  transform->SetLocalPosition(glm::vec3(at, 0.0f));
+  // On the map's canvas the layout places it: an icon woken later keeps its place.
+  if (auto* rt = GetComponent<ke::RectTransform>()) rt->anchoredPosition = at;
 }
 
 void MissionMapUI::SetStars(int n) {

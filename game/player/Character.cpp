@@ -22,6 +22,7 @@
 #include "game/player/ControlManager.h"
 #include "game/player/ControlSettings.h"
 #include "game/ui/ManageDialog.h"
+#include "game/vehicles/HelicopterPhysics.h"
 
 namespace kv {
 
@@ -108,7 +109,6 @@ void Character::Reflect() {
 
 void Character::ResetHooksForTests() {
   OpenGlider = nullptr;
-  HelicopterJumpDontCrash = nullptr;
 }
 
 ke::Rigidbody* Character::Body() const { return body.get(); }
@@ -270,8 +270,12 @@ void Character::InputJumpOutFromAir() {
   SetStatus(S::Fall);
   ke::Physics::IgnoreLayerCollision(layerCharacter, layerVoiture, true);
   Invoke("RestoreColission", 3.0f);
-  const bool heli = Config::PlayerControl == Config::PlayerControlEnum::Helicopter;
-  if (heli && HelicopterJumpDontCrash && HelicopterJumpDontCrash()) return;
+  // A training jump leaves the helicopter flying: no upward kick then.
+  if (Config::PlayerControl == Config::PlayerControlEnum::Helicopter) {
+    ControlManager* hub = Config::MyControl.get();
+    auto* heli = dynamic_cast<HelicopterPhysics*>(hub ? hub->MyHeli.get() : nullptr);
+    if (heli && heli->JumpDontCrash) return;
+  }
   if (ke::Rigidbody* rb = Body()) rb->SetVelocity(glm::vec3(0.0f, 10.0f, 0.0f));
 }
 

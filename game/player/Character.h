@@ -7,8 +7,8 @@
 // and lets the model follow; contacts decide landings and deaths.
 //
 // Neighbours that come with other subsystems (paraglider model, get-in
-// panel, helicopter jump-out) are reached through the hooks below, which
-// their owners install; an empty hook means "absent".
+// panel) are reached through the hooks below, which their owners install;
+// an empty hook means "absent".
 #include <functional>
 #include <glm/glm.hpp>
 #include <string>
@@ -88,9 +88,6 @@ class Character : public ke::Component {
   // Hooks for classes still to come, installed by their owners.
   // Waits for ParagliderManager: OpenGlider.
   static inline std::function<void(bool)> OpenGlider;
-  // Waits for HelicopterPhysics: the controlled helicopter's JumpDontCrash
-  // (a jump-out without the upward kick).
-  static inline std::function<bool()> HelicopterJumpDontCrash;
   static void ResetHooksForTests();
 
   ke::Rigidbody* Body() const;

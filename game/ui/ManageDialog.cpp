@@ -12,11 +12,14 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "game/core/AirplaneMaps.h"
-#include "game/core/MissionLinks.h"
 #include "game/core/Utils.h"
 #include "game/player/ControlManager.h"
 #include "game/ui/LoadingMissionGui.h"
 #include "game/ui/LostGui.h"
+#include "game/ui/MapGui.h"
+#include "game/ui/MissionGui.h"
+#include "game/ui/NextMission.h"
+#include "game/ui/PauseGui.h"
 #include "game/ui/PlayerState.h"
 #include "game/ui/RankUI.h"
 #include "game/ui/SelectionUI.h"
@@ -41,9 +44,7 @@ void ShowTouchControls(bool on) {
 }  // namespace
 
 void ManageDialog::ResetHooksForTests() {
-  MapIsMaximised = nullptr;
   GiveFreeflightCoins = nullptr;
-  HelicopterIsOnGround = nullptr;
   AddShopCloseHandler = nullptr;
 }
 
@@ -60,7 +61,7 @@ void ManageDialog::Start() {
   Show(CanvasShop, false);
   Show(CanvasRank, false);
   Show(CanvasSelection, false);
-  MissionLinks::CallComponent(myMap.get(), "MapGui", "Hide", false);
+  if (MapGui* map = myMap.get()) map->Hide(false);
   if (AirplaneMaps* maps = Config::MyAirplaneMaps.get()) maps->FreeflightVehicleDistance = -1.0f;
   GetInOutCarUI(0);
   RefreshCoinUI();
@@ -143,21 +144,24 @@ void ManageDialog::OnCickRankBT(bool open) {
   showRank(false);
 }
 
-void ManageDialog::OnCickPauseBT() { MissionLinks::CallComponent(pauseMenu.get(), "PauseGui", "askForPause"); }
+void ManageDialog::OnCickPauseBT() {
+  if (PauseGui* pause = pauseMenu.get()) pause->askForPause();
+}
 
 void ManageDialog::OnCickGarageBT() { ke::SceneManager::LoadScene("Garage"); }
 
 void ManageDialog::SetRankBadge(bool on) { Show(RankBadge, on); }
 
 void ManageDialog::ActiveMission(bool isMission) {
-  MissionLinks::CallComponent(myMap.get(), "MapGui", "ActiveMission", isMission);
-  MissionLinks::CallComponent(myMissionGui.get(), "MissionGui", "ActiveMission", isMission);
+  if (MapGui* map = myMap.get()) map->ActiveMission(isMission);
+  if (MissionGui* hud = myMissionGui.get()) hud->ActiveMission(isMission);
   SetRankBadge(!isMission);
 }
 
 void ManageDialog::OnClickMapBT() {
-  MissionLinks::CallComponent(myMap.get(), "MapGui", "OnClick");
-  const bool maximised = MapIsMaximised && MapIsMaximised();
+  MapGui* map = myMap.get();
+  if (map) map->OnClick();
+  const bool maximised = map && map->isMaxMap;
   SetRankBadge(Config::MissionStep == 0 && !maximised);
 }
 
@@ -176,13 +180,14 @@ void ManageDialog::ShowAchievmentNow() {
 void ManageDialog::MissionPoliceStart() {
   Show(PoliceMissionUI, true);
   SetRankBadge(false);
-  MissionLinks::CallComponent(myMap.get(), "MapGui", "Hide", true);
+  if (MapGui* map = myMap.get()) map->Hide(true);
 }
 
 void ManageDialog::MissionPoliceEnd() {
   Show(PoliceMissionUI, false);
-  MissionLinks::CallComponent(myMap.get(), "MapGui", "Hide", false);
-  SetRankBadge(!(MapIsMaximised && MapIsMaximised()));
+  MapGui* map = myMap.get();
+  if (map) map->Hide(false);
+  SetRankBadge(!(map && map->isMaxMap));
 }
 
 VehiclePhysics* ManageDialog::ControlledVehicle() { return ControlManager::ControlledVehicle(); }

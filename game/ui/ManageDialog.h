@@ -7,10 +7,8 @@
 // heads-up speed and the distance statistics once per frame; keeps the star
 // and coin labels; and runs the get-in / get-out panel (ManageDialogCar.cpp).
 //
-// The win and lost screens, the vehicle chooser and the rank screen are
-// called directly; the screens not built yet (map, mission HUD, compass,
-// pause, shop) are held as their objects and called by method name on their
-// class, so a screen that is absent from the scene is simply skipped.
+// Every screen is called directly; the shop, not built yet, is held as its
+// object and reached through a hook, so its absence is simply skipped.
 #include <functional>
 #include <string>
 
@@ -26,6 +24,10 @@ namespace kv {
 
 class LoadingMissionGui;
 class LostGui;
+class MapGui;
+class MissionGui;
+class NextMission;
+class PauseGui;
 class SelectionUI;
 class VehiclePhysics;
 class WinGui;
@@ -96,7 +98,7 @@ class ManageDialog : public ke::Component {
   ke::Ref<LoadingMissionGui> myLoadingGui;
   ke::Ref<SelectionUI> mySelection;
   ke::Ref<ke::Text> SpeedText;
-  ke::Ref<ke::GameObject> pauseMenu;  // carries PauseGui
+  ke::Ref<PauseGui> pauseMenu;
   ke::Ref<ke::GameObject> GetInCar;
   ke::Ref<ke::GameObject> GetInCarFreeflight;
   ke::Ref<ke::GameObject> GetInCarMission;
@@ -109,22 +111,18 @@ class ManageDialog : public ke::Component {
   ke::Ref<ke::Text> GetInCarName;
   ke::Ref<ke::Text> txtStarsMenu;
   ke::Ref<ke::Text> txtCashMenu;
-  ke::Ref<ke::GameObject> myMap;         // carries MapGui
-  ke::Ref<ke::GameObject> myMissionGui;  // carries MissionGui
+  ke::Ref<MapGui> myMap;
+  ke::Ref<MissionGui> myMissionGui;
   ke::Ref<ke::GameObject> PoliceMissionUI;
-  ke::Ref<ke::GameObject> MyNextMission;  // carries NextMission
+  ke::Ref<NextMission> MyNextMission;
   // Template of the coin pay-out effect (a GiveFreeflightCoins).
   std::string goAddCoins;
   int currentStatusInterrractCar = -1;
 
   // Hooks for screens still to come, installed by them when they are
   // created; empty hooks answer as an absent screen would.
-  // Waits for MapGui: the map is maximised.
-  static inline std::function<bool()> MapIsMaximised;
   // Waits for GiveFreeflightCoins: SetParameters on a fresh pay-out effect.
   static inline std::function<void(ke::GameObject*, int coins, float distance)> GiveFreeflightCoins;
-  // Waits for HelicopterPhysics: IsOnGround of a helicopter; on the ground while absent.
-  static inline std::function<bool(VehiclePhysics*)> HelicopterIsOnGround;
   // Waits for ShopUI: add `onClose` to the shop's OnCloseCallback (the shop
   // drops its handlers when it is enabled, so one close runs one).
   static inline std::function<void(ke::GameObject* screen, std::function<void()> onClose)> AddShopCloseHandler;

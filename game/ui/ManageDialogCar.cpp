@@ -33,6 +33,7 @@
 #include "game/ui/SelectionUI.h"
 #include "game/ui/ToastManager.h"
 #include "game/vehicles/AircraftPhysics.h"
+#include "game/vehicles/HelicopterPhysics.h"
 #include "game/vehicles/VehiclePhysics.h"
 
 namespace kv {
@@ -213,8 +214,8 @@ void ManageDialog::OnCLickJumpOutCar() {
   VehiclePhysics* v = ControlledVehicle();
   if (Config::PlayerControl == PC::Airplane) {
     if (auto* airplane = dynamic_cast<AircraftPhysics*>(v)) airplane->JumpOut();
-  } else if (Config::PlayerControl == PC::Helicopter && v) {
-    MissionLinks::CallComponent(v->gameObject, "HelicopterPhysics", "JumpOut");
+  } else if (Config::PlayerControl == PC::Helicopter) {
+    if (auto* heli = dynamic_cast<HelicopterPhysics*>(v)) heli->JumpOut();
   }
   OfficerInteraction(false);
   if (Character* officer = Config::MyCharacter.get()) officer->InputJumpOutFromAir();

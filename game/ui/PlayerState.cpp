@@ -8,6 +8,7 @@
 #include "game/player/InteractiveObject.h"
 #include "game/ui/ManageDialog.h"
 #include "game/vehicles/AircraftPhysics.h"
+#include "game/vehicles/HelicopterPhysics.h"
 #include "game/vehicles/VehiclePhysics.h"
 
 namespace kv::PlayerState {
@@ -49,7 +50,8 @@ bool AirplaneOnWater(VehiclePhysics* v) {
 }
 
 bool HelicopterOnGround(VehiclePhysics* v) {
-  return !ManageDialog::HelicopterIsOnGround || ManageDialog::HelicopterIsOnGround(v);
+  auto* h = dynamic_cast<HelicopterPhysics*>(v);
+  return !h || h->IsOnGround;
 }
 
 }  // namespace kv::PlayerState

@@ -3,10 +3,15 @@
 #include "game/ui/ActiveInDebug.h"
 #include "game/ui/CanvasManagerSize.h"
 #include "game/ui/CanvasSizeStretch.h"
+#include "game/ui/GenerateMap.h"
 #include "game/ui/GiftUI.h"
 #include "game/ui/LoadingMissionGui.h"
 #include "game/ui/LostGui.h"
 #include "game/ui/ManageDialog.h"
+#include "game/ui/MapGui.h"
+#include "game/ui/MissionGui.h"
+#include "game/ui/NextMission.h"
+#include "game/ui/PauseGui.h"
 #include "game/ui/RankBadgeUI.h"
 #include "game/ui/RankManager.h"
 #include "game/ui/RankOne.h"
@@ -36,6 +41,11 @@ void RegisterUiComponents() {
   RankUI::Reflect();
   WinGui::Reflect();
   LostGui::Reflect();
+  PauseGui::Reflect();
+  MapGui::Reflect();
+  GenerateMap::Reflect();
+  MissionGui::Reflect();
+  NextMission::Reflect();
   SelectionUI::Reflect();
   VehicleSelectionPrefabUI::Reflect();
 }

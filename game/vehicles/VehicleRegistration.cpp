@@ -8,6 +8,9 @@
 #include "game/vehicles/CarSpawnOne.h"
 #include "game/vehicles/Engine.h"
 #include "game/vehicles/EngineTuto.h"
+#include "game/vehicles/HeliEngine.h"
+#include "game/vehicles/HeliRotorController.h"
+#include "game/vehicles/HelicopterPhysics.h"
 #include "game/vehicles/HelicopterSpawnOne.h"
 #include "game/vehicles/Ombre.h"
 #include "game/vehicles/PlaceholderVehicle.h"
@@ -27,6 +30,9 @@ void RegisterVehicleComponents() {
   VehiclePhysics::Reflect();
   PlaceholderVehicle::Reflect();
   AircraftPhysics::Reflect();
+  HelicopterPhysics::Reflect();
+  HeliRotorController::Reflect();
+  HeliEngine::Reflect();
   AntiRollBar::Reflect();
   Engine::Reflect();
   EngineTuto::Reflect();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -78,6 +79,33 @@ TEST(CommandLineTest, GoodValuesRunThatManyFrames) {
     EXPECT_EQ(r.code, 0) << c.args << ": " << r.err;
     EXPECT_NE(r.err.find(c.done), std::string::npos) << c.args << ": " << r.err;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The developer map run: a scene without missions is an error; the play
+// scene's missions land in Minimap.png beside the data folder.
+TEST(CommandLineTest, GenerateMapWritesBesideTheDataFolderOrSaysWhyNot) {
+  const fs::path root = fs::temp_directory_path() / ("kestovan-cli-map-" + std::to_string(::getpid()));
+  fs::create_directories(root / "data");
+  const char* before = std::getenv("KESTOVAN_DATA_DIR");
+  const std::string saved = before ? before : "";
+  ::setenv("KESTOVAN_DATA_DIR", (root / "data").c_str(), 1);
+  const RunResult none = Kestovan("--generate-map");
+  EXPECT_EQ(none.code, 5);
+  EXPECT_NE(none.err.find("no mission records"), std::string::npos) << none.err;
+  EXPECT_FALSE(fs::exists(root / "Minimap.png"));
+  const RunResult play = Kestovan("--scene FreeFlight --generate-map");
+  EXPECT_EQ(play.code, 0) << play.err;
+  EXPECT_TRUE(fs::exists(root / "Minimap.png"));
+  if (before)
+    ::setenv("KESTOVAN_DATA_DIR", saved.c_str(), 1);
+  else
+    ::unsetenv("KESTOVAN_DATA_DIR");
+  std::error_code ec;
+  fs::remove_all(root, ec);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ void GameTest::SetUp() {
   kv::ResetForTests();
   kv::RegisterAllGameComponents();
   ke::Log::SetSink([this](bool isError, const std::string& line) {
-    if (isError) errors.push_back(line);
+    (isError ? errors : lines).push_back(line);
   });
 }
 

@@ -18,8 +18,9 @@ class GameTest : public EngineTest {
   // Errors containing `part` do not fail the test.
   void AllowError(const std::string& part) { m_allowed.push_back(part); }
 
-  // Every error line logged since the start (or since the test cleared it).
-  std::vector<std::string> errors;
+  // Every error line logged since the start (or since the test cleared it),
+  // and every other line.
+  std::vector<std::string> errors, lines;
 
  private:
   std::vector<std::string> m_allowed;

@@ -21,8 +21,8 @@ TEST_F(MissionLinksTest, AMissingReceiverOfARegisteredClassIsLoggedWithClassMeth
     bool called;
     const char* logged;  // part of the error, or none
   } cases[] = {
-      {"class still to come", panel, "PauseGui", "askForPause", false, nullptr},
-      {"class still to come, no object", nullptr, "MapGui", "Hide", false, nullptr},
+      {"class still to come", panel, "ParagliderManager", "Reset", false, nullptr},
+      {"class still to come, no object", nullptr, "ShopUI", "Hide", false, nullptr},
       {"registered class, no component", panel, "Fps", "HideCheckFpsDialog", false,
        "Fps.HideCheckFpsDialog on \"Panel\""},
       {"registered class, no object", nullptr, "Fps", "HideCheckFpsDialog", false, "a missing object"},

@@ -9,6 +9,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/MissionMapUI.h"
+#include "game/ui/ManageDialog.h"
+#include "game/ui/MapGui.h"
 #include "tests/game/core/MissionSceneFixture.h"
 
 namespace {
@@ -105,10 +107,19 @@ TEST_F(MissionOneTest, DisplayStepsShowDistanceOrDescriptionOnlyWhenOffered) {
 }
 
 TEST_F(MissionOneTest, MapIconShowsTheNumberAtTheScaledPosition) {
-  kv::MissionLinks::MapRatio = [] { return 0.1f; };
+  // The scene's map gives the scale: the full map's side over the 6500 m square.
+  auto* dialogs = Make("Dialogs")->AddComponent<kv::ManageDialog>();
+  auto* gui = Make("Map")->AddComponent<kv::MapGui>();
+  dialogs->myMap = gui;
+  ASSERT_GT(gui->maxMapSize, 0.0f);
+  const float r = gui->maxMapSize * 0.5f / 3250.0f;
+  ASSERT_FLOAT_EQ(gui->ratioMap2D3D, r);
   map->SetPosAndId({100, 50, -200}, 7);
   EXPECT_EQ(map->Id->text, "7");
-  EXPECT_EQ(map->transform->localPosition(), glm::vec3(10, -20, 0));
+  const glm::vec3 at = map->transform->localPosition();
+  EXPECT_FLOAT_EQ(at.x, 100 * r);
+  EXPECT_FLOAT_EQ(at.y, -200 * r);
+  EXPECT_EQ(at.z, 0.0f);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "game/ui/ManageDialog.h"
 #include "game/vehicles/AircraftPhysics.h"
 #include "game/vehicles/Engine.h"
+#include "game/vehicles/PlaceholderVehicle.h"
 #include "game/vehicles/SpawnOne.h"
 #include "game/vehicles/VehiclePhysics.h"
 #include "tests/support/GameFixture.h"
@@ -165,8 +166,8 @@ TEST_F(PlaySceneLinksTest, TakingAnotherVehicleEndsThePoliceCallAndItsPanelStatu
   EXPECT_TRUE(dialogs->PoliceMissionUI->activeSelf()) << "the offer starts the police mode";
   dialogs->GetInOutCarUI(1);
 
-  auto notAirplane = [](kv::VehiclePhysics* v) { return dynamic_cast<kv::AircraftPhysics*>(v) == nullptr; };
-  kv::VehiclePhysics* car = Parked<kv::VehiclePhysics>(+notAirplane);
+  auto isCar = [](kv::PlaceholderVehicle* v) { return v->kind == Config::VehicleTypeEnum::Car; };
+  kv::VehiclePhysics* car = Parked<kv::PlaceholderVehicle>(+isCar);
   ASSERT_NE(car, nullptr);
   hub->ChangeControl(PC::Car, false, car);
   EXPECT_FALSE(police->CurrentMission);

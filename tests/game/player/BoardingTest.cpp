@@ -34,29 +34,18 @@
 #include "game/vehicles/HelicopterSpawnOne.h"
 #include "game/vehicles/SpawnOne.h"
 #include "game/vehicles/VehiclePhysics.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 
 using kv::Config;
 using IS = kv::CharacterInteraction::State;
 
-class BoardingTest : public kt::EngineTest {
+class BoardingTest : public kt::GameTest {
  protected:
-  void SetUp() override {
-    kt::EngineTest::SetUp();
-    Config::ResetForTests();
-    ke::Prefs::ResetForTests();
-    ke::Log::SetSink([this](bool isError, const std::string& line) {
-      if (isError) errors.push_back(line);
-    });
-  }
   void TearDown() override {
-    ke::Log::SetSink(nullptr);
-    EXPECT_TRUE(errors.empty()) << errors.front();
     ke::Input::ResetForTests();
-    kt::EngineTest::TearDown();
-    Config::ResetForTests();
+    kt::GameTest::TearDown();
   }
 
   // True when the camera stands inside a vehicle's solid body.
@@ -67,7 +56,6 @@ class BoardingTest : public kt::EngineTest {
     return false;
   }
 
-  std::vector<std::string> errors;
 };
 
 TEST_F(BoardingTest, AShortWalkToTheSeatWithTheCameraOutsideAndTheOfficerInTheCabin) {

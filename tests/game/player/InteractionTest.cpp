@@ -301,10 +301,10 @@ TEST_F(InteractionTest, TheLightAirplaneTakesTheOfficerAndLetsHimOut) {
   EXPECT_GT(glm::distance(officer->transform->position(), out), 0.8f) << "walks away";
 }
 
-// The seaplane and every shipped placeholder seat the officer from beside it and lets him
+// The seaplane, both helicopters and every shipped placeholder seat the officer from beside it and lets him
 // out: the car from either side (round its corners from the right), with its
 // door's clips.
-TEST_F(InteractionTest, TheSeaplaneAndEachPlaceholderSeatTheOfficerAndLetHimOut) {
+TEST_F(InteractionTest, TheSeaplaneHelicoptersAndEachPlaceholderSeatTheOfficerAndLetHimOut) {
   struct Case {
     const char* path;
     PC control;
@@ -313,7 +313,8 @@ TEST_F(InteractionTest, TheSeaplaneAndEachPlaceholderSeatTheOfficerAndLetHimOut)
   const Case cases[] = {
       {"vehicles/AirplaneSeaplane", PC::Airplane, {-1.0f, 0, 0}},
       {"vehicles/PlaceholderAirplane", PC::Airplane, {-1.0f, 0, 0}},
-      {"vehicles/PlaceholderHelicopter", PC::Helicopter, {-1.0f, 0, 0}},
+      {"vehicles/HelicopterPolice", PC::Helicopter, {-1.0f, 0, 0}},
+      {"vehicles/HelicopterHeavy", PC::Helicopter, {-1.0f, 0, 0}},
       {"vehicles/PlaceholderBoat", PC::Boat, {-1.0f, 0, 0}},
       {"vehicles/PlaceholderCar", PC::Car, {-2.6f, 0, 0}},
       {"vehicles/PlaceholderCar", PC::Car, {2.6f, 0, 0}},

@@ -147,8 +147,10 @@ TEST_F(BriefingTest, AbortBeforeTheBriefingShowsCancelsIt) {
   EXPECT_EQ(Config::Step, 5);
 }
 
+// The fixture's control hub reads the key; a second hub would take the same
+// press again and pause the game the abort just gave back.
 TEST_F(BriefingTest, BackKeyDuringTheWaitAbortsTheMission) {
-  Make("Control")->AddComponent<kv::ControlManager>();
+  ASSERT_TRUE(hub);
   Step(1);
   GetInWithMission(m);
   Simulate(0.4f);

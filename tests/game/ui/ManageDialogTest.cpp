@@ -5,9 +5,11 @@
 
 #include "game/core/MissionLinks.h"
 #include "game/core/Utils.h"
+#include "game/ui/MapGui.h"
 #include "game/player/ControlManager.h"
 #include "game/vehicles/ToolSpeed.h"
 #include "game/vehicles/AircraftPhysics.h"
+#include "game/vehicles/HelicopterPhysics.h"
 #include "tests/game/ui/DialogFixture.h"
 
 namespace {
@@ -134,7 +136,9 @@ TEST_F(ManageDialogTest, RankBadgeFollowsMissionModeMapAndPoliceCalls) {
   d->MissionPoliceStart();
   EXPECT_TRUE(On(d->PoliceMissionUI));
   EXPECT_FALSE(On(d->RankBadge));
-  ManageDialog::MapIsMaximised = [] { return true; };
+  auto* map = Panel("Map")->AddComponent<kv::MapGui>();
+  d->myMap = map;
+  map->isMaxMap = true;  // the full map stays over the badge's place
   d->MissionPoliceEnd();
   EXPECT_FALSE(On(d->PoliceMissionUI));
   EXPECT_FALSE(On(d->RankBadge));
@@ -187,13 +191,14 @@ TEST_F(ManageDialogTest, FlightTimeGrowsOnlyWhileTheAirplaneFlies) {
 
 TEST_F(ManageDialogTest, HelicopterCountsFlightTimeOffTheGround) {
   Build();
-  AddVehicle(0.0f);
-  bool onGround = true;
-  ManageDialog::HelicopterIsOnGround = [&](kv::VehiclePhysics*) { return onGround; };
+  ke::GameObject* go = Make("Helicopter");
+  go->SetActive(false);  // fields first, no set-up run
+  auto* heli = go->AddComponent<kv::HelicopterPhysics>();
+  hub->MyVehicle = vehicle = heli;
   Config::PlayerControl = PC::Helicopter;
   d->RefreshHud(1.0f);
   EXPECT_EQ(Config::StatTimeflight, 0.0f);
-  onGround = false;  // hovering
+  heli->IsOnGround = false;  // hovering
   d->RefreshHud(1.0f);
   EXPECT_FLOAT_EQ(Config::StatTimeflight, 1.0f);
 }

@@ -18,32 +18,24 @@
 #include "game/core/Fps.h"
 #include "game/player/ControlManager.h"
 #include "game/ui/ManageDialog.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 
 using kv::Config;
 
-class PlaySceneOverlaysTest : public kt::EngineTest {
+class PlaySceneOverlaysTest : public kt::GameTest {
  protected:
   void SetUp() override {
-    kt::EngineTest::SetUp();
-    Config::ResetForTests();
-    ke::Prefs::ResetForTests();
-    ke::Log::SetSink([this](bool isError, const std::string& line) {
-      if (isError) errors.push_back(line);
-    });
+    kt::GameTest::SetUp();
     ASSERT_TRUE(ke::Engine::Get().LoadSceneNow("FreeFlight"));
     Step(5);
     dialogs = Config::MyManageDialog.get();
     ASSERT_TRUE(dialogs);
   }
   void TearDown() override {
-    ke::Log::SetSink(nullptr);
-    EXPECT_TRUE(errors.empty()) << errors.front();
     ke::Time::timeScale = 1.0f;
-    kt::EngineTest::TearDown();
-    Config::ResetForTests();
+    kt::GameTest::TearDown();
   }
 
   // An overlay panel the player can see: shown, with a non-empty text and a
@@ -69,7 +61,6 @@ class PlaySceneOverlaysTest : public kt::EngineTest {
   }
 
   kv::ManageDialog* dialogs = nullptr;
-  std::vector<std::string> errors;
 };
 
 TEST_F(PlaySceneOverlaysTest, HeadsUpButtonsNeverStopTheGameBehindNothing) {
@@ -81,9 +72,10 @@ TEST_F(PlaySceneOverlaysTest, HeadsUpButtonsNeverStopTheGameBehindNothing) {
     Step(3);
     if (ke::Time::timeScale == 0.0f) {
       EXPECT_NE(VisiblePanel(), nullptr) << "time stopped with nothing on screen";
+      // The back key closes what the button opened (in play it would pause).
+      Config::MyControl->OnBackKey();
+      Step(1);
     }
-    Config::MyControl->OnBackKey();
-    Step(1);
     EXPECT_EQ(ke::Time::timeScale, 1.0f);
   }
 }

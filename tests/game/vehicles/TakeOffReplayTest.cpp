@@ -36,7 +36,7 @@
 #include "game/vehicles/AircraftPhysics.h"
 #include "game/vehicles/SpawnOne.h"
 #include "game/vehicles/ToolSpeed.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 
@@ -44,20 +44,11 @@ using kv::Config;
 using IS = kv::CharacterInteraction::State;
 using Status = kv::AircraftPhysics::StatusEnum;
 
-class TakeOffReplayTest : public kt::EngineTest {
+class TakeOffReplayTest : public kt::GameTest {
  protected:
-  void SetUp() override {
-    kt::EngineTest::SetUp();
-    Config::ResetForTests();
-    ke::Prefs::ResetForTests();
-    ke::Log::SetSink([this](bool isError, const std::string& line) { (isError ? errors : lines).push_back(line); });
-  }
   void TearDown() override {
-    ke::Log::SetSink(nullptr);
-    EXPECT_TRUE(errors.empty()) << errors.front();
     ke::Input::ResetForTests();
-    kt::EngineTest::TearDown();
-    Config::ResetForTests();
+    kt::GameTest::TearDown();
   }
 
   // Walks to the first mission's airplane, launches the mission and drags
@@ -139,7 +130,6 @@ class TakeOffReplayTest : public kt::EngineTest {
   float Heading() const { return plane->transform->eulerAngles().y; }
 
   kv::AircraftPhysics* plane = nullptr;
-  std::vector<std::string> lines, errors;
 };
 
 TEST_F(TakeOffReplayTest, WithTheThrottleAloneTheRideEitherGoesOnOrEndsWithItsReason) {
