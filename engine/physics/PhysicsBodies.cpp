@@ -68,10 +68,9 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
   st.sleep = -1.0f;
   st.dirty = true;
   m_anyDirty = true;
-  // Colliders already registered below it move onto it now, so queries made
+  // Colliders and wheels already registered below it move onto it now, so queries made
   // before the next step see the body. Only its own subtree can change owner.
   RehomeBelow(rb->transform);
-  for (WheelCollider* w : m_wheels) w->FindBody();
   for (Joint* j : m_joints) j->MarkDirty();
 }
 
@@ -95,7 +94,8 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb, bool quiet) {
     if (!quiet) EndPairsOf(c);
     Attach(c, FindOwner(c));
   }
-  for (WheelCollider* w : m_wheels) w->FindBody();
+  for (WheelCollider* w : m_wheels)
+    if (w->carrier() == rb) w->FindBody();
   if (!quiet) FlushPendingExits();
 }
 

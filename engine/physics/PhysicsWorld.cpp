@@ -295,6 +295,11 @@ void PhysicsWorld::RefreshCollider(Collider* c) {
 
 void PhysicsWorld::RehomeBelow(const Transform* t) {
   for (auto& comp : t->gameObject->components()) {
+    // A wheel rides on the nearest body above it: only those below can change.
+    if (auto* w = dynamic_cast<WheelCollider*>(comp.get())) {
+      if (w->world() == this) w->FindBody();
+      continue;
+    }
     auto* c = dynamic_cast<Collider*>(comp.get());
     if (!c || !c->state() || !c->state()->registered || c->state()->world != this) continue;
     Rigidbody* owner = FindOwner(c);
