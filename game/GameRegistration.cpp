@@ -31,7 +31,6 @@ void ResetForTests() {
   MissionLinks::ResetForTests();
   ManageDialog::ResetHooksForTests();
   Character::ResetHooksForTests();
-  InteractionCar::IsDoorLeftDestroyed = nullptr;
   ke::Time::timeScale = 1.0f;
   FirebaseManager::ResetForTests();
   VornikCore::ResetForTests();

@@ -7,6 +7,7 @@
 #include "game/player/Character.h"
 #include "game/player/CharacterInteraction.h"
 #include "game/player/ControlManager.h"
+#include "game/vehicles/CarPhysics.h"
 #include "game/vehicles/VehiclePhysics.h"
 
 namespace kv {
@@ -23,7 +24,8 @@ void InteractionCar::Reflect() {
 
 bool InteractionCar::HasDoor(VehiclePhysics* car) const {
   if (!frontLeftDoor) return false;
-  return !(car && IsDoorLeftDestroyed && IsDoorLeftDestroyed(car));
+  auto* model = dynamic_cast<CarPhysics*>(car);
+  return !(model && model->isDoorLeftDestroyed());
 }
 
 void InteractionCar::ReachInteraction(Character* officer) {

@@ -2,8 +2,6 @@
 // A car's enterable object: the officer walks round the car to the driver's
 // door (corner colliders chained by InterractiveCheck), the door plays
 // "DoorIn" and "DoorOut", and the model's animation events time the seat.
-#include <functional>
-
 #include "game/player/InteractiveObject.h"
 
 namespace ke {
@@ -20,8 +18,6 @@ class InteractionCar : public InteractiveObject {
   void StartInteraction(Character* officer) override;
   void InterruptInteraction(Character* officer) override;
 
-  // Waits for CarPhysics: its left door was torn off (isDoorLeftDestroyed); installed by the car model.
-  static inline std::function<bool(VehiclePhysics*)> IsDoorLeftDestroyed;
   // The door clips play unless the door is gone.
   bool HasDoor(VehiclePhysics* car) const;
 

@@ -16,6 +16,7 @@
 #include "game/ui/RankManager.h"
 #include "game/ui/RankOne.h"
 #include "game/ui/RankUI.h"
+#include "game/ui/MenuPlaceholder.h"
 #include "game/ui/RotateLoading.h"
 #include "game/ui/SelectionUI.h"
 #include "game/ui/Toast.h"
@@ -32,6 +33,7 @@ void RegisterUiComponents() {
   Toast::Reflect();
   CanvasManagerSize::Reflect();
   CanvasSizeStretch::Reflect();
+  MenuPlaceholder::Reflect();
   RotateLoading::Reflect();
   ActiveInDebug::Reflect();
   RankManager::Reflect();

@@ -1,10 +1,13 @@
 #include "game/vehicles/VehicleRegistration.h"
 
+#include "game/vehicles/AICarController.h"
 #include "game/vehicles/AircraftPhysics.h"
 #include "game/vehicles/AirplaneSpawnOne.h"
 #include "game/vehicles/AntiRollBar.h"
 #include "game/vehicles/BasejumpSpawnOne.h"
 #include "game/vehicles/BoatSpawnOne.h"
+#include "game/vehicles/CarController.h"
+#include "game/vehicles/CarPhysics.h"
 #include "game/vehicles/CarSpawnOne.h"
 #include "game/vehicles/Engine.h"
 #include "game/vehicles/EngineTuto.h"
@@ -23,6 +26,7 @@
 #include "game/vehicles/VehicleOneCar.h"
 #include "game/vehicles/VehicleOneHelicopter.h"
 #include "game/vehicles/VehiclePhysics.h"
+#include "game/vehicles/WaypointsContainer.h"
 
 namespace kv {
 
@@ -30,6 +34,10 @@ void RegisterVehicleComponents() {
   VehiclePhysics::Reflect();
   PlaceholderVehicle::Reflect();
   AircraftPhysics::Reflect();
+  CarController::Reflect();
+  CarPhysics::Reflect();
+  AICarController::Reflect();
+  WaypointsContainer::Reflect();
   HelicopterPhysics::Reflect();
   HeliRotorController::Reflect();
   HeliEngine::Reflect();

@@ -104,7 +104,7 @@ class HudLayoutTest : public kt::EngineTest {
   }
 };
 
-TEST_F(HudLayoutTest, OnFootAndInTheAirplaneNothingOverlaps) {
+TEST_F(HudLayoutTest, OnFootInTheAirplaneAndInTheHelicopterNothingOverlaps) {
   struct Size {
     int w, h;
   };
@@ -131,6 +131,19 @@ TEST_F(HudLayoutTest, OnFootAndInTheAirplaneNothingOverlaps) {
     Step(2);
     {
       SCOPED_TRACE("in the airplane");
+      ExpectClear(Pieces(s.w, s.h), s.w, s.h);
+    }
+    // In the helicopter at the airport pad: its own stick, lever and engine button.
+    auto* pad = ke::GameObject::Find("AirportHelipad");
+    auto* padSpot = pad ? pad->GetComponent<kv::SpawnOne>() : nullptr;
+    ASSERT_TRUE(padSpot && padSpot->CurrentVehicle);
+    kv::VehiclePhysics* heli = kv::SpawnOne::ModelOf(padSpot->CurrentVehicle.get());
+    ASSERT_TRUE(heli);
+    Config::MyControl->ChangeControl(PC::Helicopter, false, heli);
+    dialogs->GetInOutCarUI(2);
+    Step(2);
+    {
+      SCOPED_TRACE("in the helicopter");
       ExpectClear(Pieces(s.w, s.h), s.w, s.h);
     }
   }

@@ -28,8 +28,8 @@
 #include "game/ui/LoadingMissionGui.h"
 #include "game/ui/ManageDialog.h"
 #include "game/vehicles/AircraftPhysics.h"
+#include "game/vehicles/CarPhysics.h"
 #include "game/vehicles/Engine.h"
-#include "game/vehicles/PlaceholderVehicle.h"
 #include "game/vehicles/SpawnOne.h"
 #include "game/vehicles/VehiclePhysics.h"
 #include "tests/support/GameFixture.h"
@@ -166,8 +166,7 @@ TEST_F(PlaySceneLinksTest, TakingAnotherVehicleEndsThePoliceCallAndItsPanelStatu
   EXPECT_TRUE(dialogs->PoliceMissionUI->activeSelf()) << "the offer starts the police mode";
   dialogs->GetInOutCarUI(1);
 
-  auto isCar = [](kv::PlaceholderVehicle* v) { return v->kind == Config::VehicleTypeEnum::Car; };
-  kv::VehiclePhysics* car = Parked<kv::PlaceholderVehicle>(+isCar);
+  kv::VehiclePhysics* car = Parked<kv::CarPhysics>();
   ASSERT_NE(car, nullptr);
   hub->ChangeControl(PC::Car, false, car);
   EXPECT_FALSE(police->CurrentMission);

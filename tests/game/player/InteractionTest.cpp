@@ -7,6 +7,7 @@
 
 #include "game/core/MissionOne.h"
 #include "game/player/InteractionBasejump.h"
+#include "game/vehicles/CarPhysics.h"
 #include "tests/game/player/CharacterFixture.h"
 
 namespace {
@@ -249,8 +250,16 @@ TEST_F(InteractionTest, CarSeatTimingFollowsTheModelsAnimationEvents) {
 }
 
 TEST_F(InteractionTest, ADestroyedLeftDoorSeatsHimWithoutTheDoorClip) {
-  kv::InteractionCar* io = ParkCar({0, 0, 0});
-  kv::InteractionCar::IsDoorLeftDestroyed = [](kv::VehiclePhysics*) { return true; };
+  // The shipped police car with its left door torn off its holder.
+  ke::GameObject* car = ke::Instantiate("vehicles/PoliceCar", glm::vec3(0, 0, 10), glm::quat(1, 0, 0, 0));
+  ASSERT_TRUE(car);
+  auto* model = car->GetComponentInChildren<kv::CarPhysics>();
+  ASSERT_TRUE(model && model->DoorLeft && model->goCharacterInterractiveCar);
+  auto* io = model->goCharacterInterractiveCar->GetComponent<kv::InteractionCar>();
+  ASSERT_TRUE(io);
+  EXPECT_TRUE(io->HasDoor(model));
+  while (model->DoorLeft->childCount() > 0) ke::Object::DestroyImmediate(model->DoorLeft->GetChild(0)->gameObject);
+  EXPECT_FALSE(io->HasDoor(model));
   officer->ForceCharacterPos(io);
   EXPECT_FALSE(io->frontLeftDoor->isPlaying());
   Simulate(2.0f);

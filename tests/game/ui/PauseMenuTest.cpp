@@ -161,7 +161,7 @@ TEST_F(PauseMenuTest, QualitySliderLevelsCaptionsSavedKeyAndSnap) {
     float snapped;
   };
   const Case cases[] = {
-      {0.2f, -1, "Quality : Low", 0.0f},   {1.0f / 3.0f, 0, "Quality : Normal", 0.5f},
+      {0.2f, -1, "Quality : Low", 0.0f},          {1.0f / 3.0f, 0, "Quality : Normal", 0.5f},
       {2.0f / 3.0f, 0, "Quality : Normal", 0.5f}, {0.9f, 1, "Quality : High", 1.0f},
       {0.0f, -1, "Quality : Low", 0.0f},
   };
@@ -253,6 +253,14 @@ TEST_F(PauseMenuTest, MenuButtonsLeaveUnpaused) {
     ke::Scene* s = ke::SceneManager::GetActiveScene();
     ASSERT_TRUE(s);
     EXPECT_EQ(s->name, "Menu");
+    // Until the main menu is built its scene offers the way back to play,
+    // so the player never faces a blank screen.
+    ke::GameObject* menu = ke::GameObject::Find("MenuPlaceholder");
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(Tap(Wired(menu, "OnClickPlay")));
+    Step(3);
+    ASSERT_TRUE(ke::SceneManager::GetActiveScene());
+    EXPECT_EQ(ke::SceneManager::GetActiveScene()->name, "FreeFlight");
   }
 }
 
