@@ -45,9 +45,10 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
   st.registered = true;
   rb->SetWorld(this);
   st.depth = DepthOf(rb->transform);
-  auto it = std::upper_bound(m_bodies.begin(), m_bodies.end(), st.depth,
-                             [](int d, const Rigidbody* b) { return d < b->state()->depth; });
-  m_bodies.insert(it, rb);
+  // Joins at the end; one shallower than the last is moved up at the next tidy.
+  if (!m_bodies.empty() && (!m_bodies.back() || m_bodies.back()->state()->depth > st.depth)) m_bodiesUnsorted = true;
+  st.slot = int(m_bodies.size());
+  m_bodies.push_back(rb);
   st.proxy = PhysicsProxy{rb, nullptr, false};
   st.compound = std::make_unique<btCompoundShape>();
   st.compound->addChildShape(btTransform::getIdentity(), &m_bt->placeholder);
@@ -67,10 +68,9 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
   st.sleep = -1.0f;
   st.dirty = true;
   m_anyDirty = true;
-  // Colliders already registered below it move onto it now, so queries made
+  // Colliders and wheels already registered below it move onto it now, so queries made
   // before the next step see the body. Only its own subtree can change owner.
   RehomeBelow(rb->transform);
-  for (WheelCollider* w : m_wheels) w->FindBody();
   for (Joint* j : m_joints) j->MarkDirty();
 }
 
@@ -87,12 +87,15 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb, bool quiet) {
   st->compound.reset();
   st->registered = false;
   rb->SetWorld(nullptr);
-  m_bodies.erase(std::remove(m_bodies.begin(), m_bodies.end(), rb), m_bodies.end());
+  m_bodies[size_t(st->slot)] = nullptr;
+  st->slot = -1;
+  ++m_deadBodies;
   for (Collider* c : riders) {
     if (!quiet) EndPairsOf(c);
     Attach(c, FindOwner(c));
   }
-  for (WheelCollider* w : m_wheels) w->FindBody();
+  for (WheelCollider* w : m_wheels)
+    if (w->carrier() == rb) w->FindBody();
   if (!quiet) FlushPendingExits();
 }
 
@@ -272,6 +275,7 @@ void PhysicsWorld::SyncPending() {
   }
   if (m_anyDirty) {
     m_anyDirty = false;
+    TidyBodies();
     for (Rigidbody* rb : m_bodies)
       if (rb->state()->dirty) RebuildBody(rb);
   }
@@ -300,9 +304,12 @@ bool PhysicsWorld::CheckCollider(Collider* c) {
 }
 
 void PhysicsWorld::CheckChanges() {
+  TidyColliders();
+  TidyBodies();
   if (m_matrixVersion != Physics::matrixVersion()) ApplyLayerMatrix();
   for (size_t i = 0; i < m_colliders.size(); ++i) {
     Collider* c = m_colliders[i];
+    if (!c) continue;
     ColliderState& st = *c->state();
     if (CheckCollider(c)) continue;
     if (st.object && !st.owner && c->transform->changeStamp() != st.stamp) {
@@ -311,12 +318,16 @@ void PhysicsWorld::CheckChanges() {
     }
   }
   for (Rigidbody* rb : m_bodies) {
+    if (!rb) continue;
     BodyState& st = *rb->state();
     if (st.mass != rb->mass || st.kinematic != rb->isKinematic || st.constraints != int(rb->constraints) ||
         st.layer != LayerOf(rb) || st.detection != int(rb->collisionDetectionMode) || st.sleep != rb->sleepThreshold) {
       if (st.kinematic != rb->isKinematic || st.layer != LayerOf(rb))
         for (Collider* c : st.solids) EndPairsOf(c);
-      ApplyBodySettings(rb);
+      // A body waiting for its rebuild gets its settings there, with its real
+      // shape: added now it would sit at the origin as a placeholder and pair
+      // with every other newcomer, only to be taken out again.
+      if (!st.dirty) ApplyBodySettings(rb);
     }
   }
   SyncPending();
@@ -327,8 +338,9 @@ void PhysicsWorld::CheckChanges() {
 void PhysicsWorld::ApplyLayerMatrix() {
   m_matrixVersion = Physics::matrixVersion();
   for (Rigidbody* rb : m_bodies)
-    if (rb->state()->rb->isInWorld()) ReaddBody(rb);
+    if (rb && rb->state()->rb->isInWorld()) ReaddBody(rb);
   for (Collider* c : m_colliders) {
+    if (!c) continue;
     ColliderState& st = *c->state();
     if (!st.object) continue;
     m_bt->world.removeCollisionObject(st.object.get());

@@ -99,7 +99,17 @@ void PhysicsWorld::GatherContacts() {
     }
     m_events.push_back(std::move(e));
   }
+  CountTouching(m_pairs, -1);
+  CountTouching(m_nextPairs, 1);
   m_pairs.swap(m_nextPairs);
+}
+
+// Colliders in the touching pairs are registered, so their records are there.
+void PhysicsWorld::CountTouching(const std::vector<Pair>& pairs, int delta) {
+  for (const Pair& p : pairs) {
+    p.a->state()->touching += delta;
+    p.b->state()->touching += delta;
+  }
 }
 
 bool PhysicsWorld::Event::Alive() const { return !dead && (!guarded || (ra && rb)); }
@@ -119,10 +129,13 @@ void PhysicsWorld::MarkEventsDead(const Collider* c) {
 
 void PhysicsWorld::EndPairsOf(const Collider* c) {
   MarkEventsDead(c);
+  if (!c->state() || c->state()->touching == 0) return;  // most leave touching nothing: no scan
   size_t w = 0;
   for (size_t i = 0; i < m_pairs.size(); ++i) {
     Pair& p = m_pairs[i];
     if (p.a == c || p.b == c) {
+      --p.a->state()->touching;
+      --p.b->state()->touching;
       Event e;
       e.phase = Phase::Exit;
       e.pair = p;

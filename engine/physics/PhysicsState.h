@@ -42,6 +42,8 @@ struct ColliderState {
   int layer = 0;
   uint64_t stamp = 0;
   bool registered = false;
+  int slot = -1;        // index in the world's collider list while registered
+  int touching = 0;     // the world's touching pairs it is in
 };
 
 struct BodyState {
@@ -70,6 +72,7 @@ struct BodyState {
   glm::quat targetRotation{1, 0, 0, 0};
   glm::vec3 accel{0.0f}, angularAccel{0.0f};  // Acceleration-mode adds, until the next step
   int depth = 0;                              // hierarchy depth, for parent-first write-back
+  int slot = -1;                              // index in the world's body list while registered
 };
 
 // Bullet objects of one world.

@@ -40,6 +40,7 @@ void PhysicsWorld::FixedStep(float dt) {
 void PhysicsWorld::PreStep(float dt) {
   // Transforms moved by code since the last step.
   for (Rigidbody* rb : m_bodies) {
+    if (!rb) continue;
     BodyState& st = *rb->state();
     btRigidBody& b = *st.rb;
     Transform* t = rb->transform;
@@ -66,11 +67,13 @@ void PhysicsWorld::PreStep(float dt) {
     st.preAngular = ToGlm(b.getAngularVelocity());
   }
   for (Collider* c : m_colliders) {
+    if (!c) continue;
     ColliderState& st = *c->state();
     if (st.object && st.owner && c->transform->changeStamp() != st.stamp) PlaceColliderObject(c);
   }
 
-  for (Rigidbody* rb : m_bodies) rb->state()->wheelCount = 0;
+  for (Rigidbody* rb : m_bodies)
+    if (rb) rb->state()->wheelCount = 0;
   for (WheelCollider* w : m_wheels)
     if (Rigidbody* rb = w->carrier()) ++rb->state()->wheelCount;
   for (WheelCollider* w : m_wheels) w->PhysicsStep(dt);
@@ -78,6 +81,7 @@ void PhysicsWorld::PreStep(float dt) {
   // Forces, gravity and drag, applied the way the game's tuning expects.
   const btVector3 g = ToBt(Physics::gravity);
   for (Rigidbody* rb : m_bodies) {
+    if (!rb) continue;
     BodyState& st = *rb->state();
     btRigidBody& b = *st.rb;
     if (b.isKinematicObject()) {
@@ -107,6 +111,7 @@ void PhysicsWorld::PreStep(float dt) {
 void PhysicsWorld::PostStep(float) {
   // Parents before children, so a child body's world pose is written last.
   for (Rigidbody* rb : m_bodies) {
+    if (!rb) continue;
     BodyState& st = *rb->state();
     btRigidBody& b = *st.rb;
     if (b.isKinematicObject() || !b.isActive()) continue;
@@ -115,8 +120,10 @@ void PhysicsWorld::PostStep(float) {
     const glm::vec3 com = st.com * rb->transform->lossyScale();
     rb->transform->SetPositionAndRotation(ToGlm(w.getOrigin()) - q * com, q);
   }
-  for (Rigidbody* rb : m_bodies) rb->state()->stamp = rb->transform->changeStamp();
+  for (Rigidbody* rb : m_bodies)
+    if (rb) rb->state()->stamp = rb->transform->changeStamp();
   for (Collider* c : m_colliders) {
+    if (!c) continue;
     ColliderState& st = *c->state();
     if (st.object && st.owner && c->transform->changeStamp() != st.stamp) PlaceColliderObject(c);
   }

@@ -110,14 +110,17 @@ PhysicsWorld::~PhysicsWorld() {
   // take their Bullet objects out and forget them.
   for (Joint* j : m_joints) j->DestroyConstraint();
   for (Collider* c : m_colliders) {
+    if (!c) continue;
     ColliderState* st = c->state();
     if (st->object) m_bt->world.removeCollisionObject(st->object.get());
     st->object.reset();
     st->owner = nullptr;
     st->registered = false;
     st->world = nullptr;
+    st->slot = -1;
   }
   for (Rigidbody* rb : m_bodies) {
+    if (!rb) continue;
     BodyState* st = rb->state();
     if (st->rb) m_bt->world.removeRigidBody(st->rb.get());
     st->rb.reset();
@@ -125,13 +128,14 @@ PhysicsWorld::~PhysicsWorld() {
     st->solids.clear();
     st->triggers.clear();
     st->registered = false;
+    st->slot = -1;
     rb->SetWorld(nullptr);
   }
   for (WheelCollider* w : m_wheels) w->SetWorld(nullptr);
   for (Joint* j : m_joints) j->SetWorld(nullptr);
   // What moved to another scene (DontDestroyOnLoad) carries on in that one's world.
   auto moved = [this](const Component* c) {
-    return c->gameObject && c->gameObject->scene() && c->gameObject->scene() != &m_scene && c->isActiveAndEnabled();
+    return c && c->gameObject && c->gameObject->scene() && c->gameObject->scene() != &m_scene && c->isActiveAndEnabled();
   };
   for (Rigidbody* rb : m_bodies)
     if (moved(rb)) PhysicsWorld::Of(rb->gameObject)->AddBody(rb);
@@ -165,6 +169,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
   if (st.registered) return;
   st.registered = true;
   st.world = this;
+  st.slot = int(m_colliders.size());
   m_colliders.push_back(c);
   m_fresh.push_back(Ref<Collider>(c));
   Attach(c, FindOwner(c));
@@ -177,10 +182,22 @@ void PhysicsWorld::RemoveCollider(Collider* c, bool quiet) {
   st->shape.reset();
   st->registered = false;
   st->world = nullptr;
-  m_colliders.erase(std::remove(m_colliders.begin(), m_colliders.end(), c), m_colliders.end());
+  m_colliders[size_t(st->slot)] = nullptr;
+  st->slot = -1;
+  ++m_deadColliders;
   if (quiet) {
-    m_pairs.erase(std::remove_if(m_pairs.begin(), m_pairs.end(), [c](const Pair& p) { return p.a == c || p.b == c; }),
-                  m_pairs.end());
+    if (st->touching > 0) {
+      size_t w = 0;
+      for (const Pair& p : m_pairs) {
+        if (p.a == c || p.b == c) {
+          --p.a->state()->touching;
+          --p.b->state()->touching;
+        } else {
+          m_pairs[w++] = p;
+        }
+      }
+      m_pairs.resize(w);
+    }
     MarkEventsDead(c);
   } else {
     EndPairsOf(c);
@@ -278,6 +295,11 @@ void PhysicsWorld::RefreshCollider(Collider* c) {
 
 void PhysicsWorld::RehomeBelow(const Transform* t) {
   for (auto& comp : t->gameObject->components()) {
+    // A wheel rides on the nearest body above it: only those below can change.
+    if (auto* w = dynamic_cast<WheelCollider*>(comp.get())) {
+      if (w->world() == this) w->FindBody();
+      continue;
+    }
     auto* c = dynamic_cast<Collider*>(comp.get());
     if (!c || !c->state() || !c->state()->registered || c->state()->world != this) continue;
     Rigidbody* owner = FindOwner(c);
@@ -292,12 +314,40 @@ void PhysicsWorld::RehomeBelow(const Transform* t) {
 void PhysicsWorld::Rehome() {
   m_rehome = false;
   for (Collider* c : m_colliders) {
+    if (!c) continue;
     Rigidbody* owner = FindOwner(c);
     if (owner != c->state()->owner) {
       Detach(c);
       Attach(c, owner);
     }
   }
+}
+
+void PhysicsWorld::TidyColliders() {
+  if (m_deadColliders == 0) return;
+  size_t w = 0;
+  for (Collider* c : m_colliders)
+    if (c) {
+      c->state()->slot = int(w);
+      m_colliders[w++] = c;
+    }
+  m_colliders.resize(w);
+  m_deadColliders = 0;
+}
+
+void PhysicsWorld::TidyBodies() {
+  if (m_deadBodies == 0 && !m_bodiesUnsorted) return;
+  if (m_deadBodies > 0) {
+    m_bodies.erase(std::remove(m_bodies.begin(), m_bodies.end(), nullptr), m_bodies.end());
+    m_deadBodies = 0;
+  }
+  if (m_bodiesUnsorted) {
+    // Stable: among equal depths the order of joining is kept.
+    std::stable_sort(m_bodies.begin(), m_bodies.end(),
+                     [](const Rigidbody* x, const Rigidbody* y) { return x->state()->depth < y->state()->depth; });
+    m_bodiesUnsorted = false;
+  }
+  for (size_t i = 0; i < m_bodies.size(); ++i) m_bodies[i]->state()->slot = int(i);
 }
 
 }  // namespace ke

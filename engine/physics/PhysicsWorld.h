@@ -78,8 +78,8 @@ class PhysicsWorld : public SceneSystem {
                      std::vector<Collider*>& out);
 
   btDiscreteDynamicsWorld* dynamics() const;
-  size_t bodyCount() const { return m_bodies.size(); }
-  size_t colliderCount() const { return m_colliders.size(); }
+  size_t bodyCount() const { return m_bodies.size() - m_deadBodies; }
+  size_t colliderCount() const { return m_colliders.size() - m_deadColliders; }
   size_t touchingPairCount() const { return m_pairs.size(); }
   Scene& scene() const { return m_scene; }
 
@@ -145,11 +145,18 @@ class PhysicsWorld : public SceneSystem {
   void Deliver(const Event& e);
   bool SendSide(const Event& e, bool sideA);
   void MarkEventsDead(const Collider* c);
+  void CountTouching(const std::vector<Pair>& pairs, int delta);
+  // Removal leaves a null slot; the lists are closed up (and bodies put back
+  // in depth order) before they are next walked in order.
+  void TidyColliders();
+  void TidyBodies();
 
   Scene& m_scene;
   std::unique_ptr<BulletContext> m_bt;
-  std::vector<Rigidbody*> m_bodies;  // parents before children
-  std::vector<Collider*> m_colliders;
+  std::vector<Rigidbody*> m_bodies;  // parents before children once tidied; may hold nulls
+  std::vector<Collider*> m_colliders;  // may hold nulls
+  size_t m_deadBodies = 0, m_deadColliders = 0;
+  bool m_bodiesUnsorted = false;
   std::vector<Ref<Collider>> m_fresh;  // added since the last sync: fields may be set after AddComponent
   std::vector<WheelCollider*> m_wheels;
   std::vector<Joint*> m_joints;

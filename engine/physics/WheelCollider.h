@@ -45,6 +45,7 @@ class WheelCollider : public Component {
 
   // Internal, for the physics world.
   void SetWorld(PhysicsWorld* w) { m_run.world = w; }
+  PhysicsWorld* world() const { return m_run.world; }
   void FindBody();
   Rigidbody* carrier() const { return m_run.body; }
   void PhysicsStep(float dt);

@@ -78,6 +78,22 @@ TEST_F(WheelColliderTest, CarSettlesOnItsSuspension) {
   EXPECT_LT(glm::length(Body(car)->velocity()), 0.05f);
 }
 
+// A body leaving drops only its own wheels; joining again picks them up.
+TEST_F(WheelColliderTest, WheelsFollowTheirOwnBodyLeavingAndJoining) {
+  CreateFloor(0.0f);
+  GameObject* other = CreateVehicle("Other", {10, 1, 0}, 1200.0f, {1.8f, 0.6f, 4.0f}, {{0, 0, 1.4f}, {0, 0, -1.4f}});
+  const std::vector<WheelCollider*> otherWheels = wheels;
+  GameObject* car = CreateCar();
+  Body(car)->SetEnabled(false);
+  for (auto* w : wheels) EXPECT_EQ(w->carrier(), nullptr);
+  for (auto* w : otherWheels) EXPECT_EQ(w->carrier(), Body(other));
+  Body(car)->SetEnabled(true);
+  for (auto* w : wheels) EXPECT_EQ(w->carrier(), Body(car));
+  Simulate(2.0f);
+  for (auto* w : wheels) EXPECT_TRUE(w->isGrounded());
+  EXPECT_NEAR(car->transform->position().y, 0.4f, 0.05f);
+}
+
 TEST_F(WheelColliderTest, CarDrivesStraightThenBrakesToAStop) {
   CreateFloor(0.0f);
   GameObject* car = CreateCar();
