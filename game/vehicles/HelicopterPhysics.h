@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/scene/Event.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/scene/Event.h"
 #include "game/vehicles/Engine.h"
 #include "game/vehicles/VehiclePhysics.h"
 
@@ -184,6 +184,8 @@ class HelicopterPhysics : public VehiclePhysics {
   void LoseRun(float force, const std::string& reason);
   // Flight (HelicopterPhysicsFlight.cpp).
   void ManageInput(float dt);
+  void SpinDown(float step);
+  bool SpinUp(float idle, float dt);
   void LiftProcess(float dt);
   void FreeFall(float dt);
   void MoveProcess(float dt);

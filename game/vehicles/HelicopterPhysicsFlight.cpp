@@ -40,6 +40,26 @@ float Curve(AnimationCurve ControlSettings::*curve, float x) {
 
 }  // namespace
 
+// The rotor slows by `step` and the engine is off once it stops (faster in
+// the air than on the ground, as the callers' steps say).
+void HelicopterPhysics::SpinDown(float step) {
+  SpeedEngine -= step;
+  if (SpeedEngine < 0.0f) {
+    EngineStatus = ES::Engine_OFF;
+    SpeedEngine = 0.0f;
+  }
+}
+
+// The starter brings the rotor up to idle; true on the frame it gets there.
+bool HelicopterPhysics::SpinUp(float idle, float dt) {
+  SpeedEngine += 5.0f * dt;
+  if (SpeedEngine <= idle) return false;
+  EngineStatus = ES::Engine_READY;
+  SpeedEngine = idle;
+  if (SoundPale) SoundPale->Play();
+  return true;
+}
+
 void HelicopterPhysics::FixedUpdate() {
   Rigidbody* body = HelicopterRigid.get();
   if (IsCrashed || !body || body->isKinematic) return;
@@ -54,8 +74,9 @@ void HelicopterPhysics::FixedUpdate() {
   const glm::vec3 v = body->velocity();
   SpeedAltitude = v.y;
   SpeedForward = glm::dot(v, transform->forward());
-  SpeedForward01 =
-      FORWARD_MAXSPEED_CURRENT > 0.0f ? std::min(1.1f * std::fabs(SpeedForward / FORWARD_MAXSPEED_CURRENT), 1.0f) : 1.0f;
+  SpeedForward01 = FORWARD_MAXSPEED_CURRENT > 0.0f
+                       ? std::min(1.1f * std::fabs(SpeedForward / FORWARD_MAXSPEED_CURRENT), 1.0f)
+                       : 1.0f;
   SpeedTurn = body->angularVelocity().y;
 
   const float idle = IdlePower();
@@ -63,22 +84,13 @@ void HelicopterPhysics::FixedUpdate() {
     Speed = Speed01 = 0.0f;
     switch (EngineStatus) {
       case ES::Engine_STOP:
-        SpeedEngine -= 3.0f * dt;
-        if (SpeedEngine < 0.0f) {
-          EngineStatus = ES::Engine_OFF;
-          SpeedEngine = 0.0f;
-        }
+        SpinDown(3.0f * dt);
         break;
       case ES::Engine_IDLEGROUND:
         if (SpeedEngine > idle) SpeedEngine = std::max(idle, SpeedEngine - 10.0f * dt);
         break;
       case ES::Engine_START:
-        SpeedEngine += 5.0f * dt;
-        if (SpeedEngine > idle) {
-          EngineStatus = ES::Engine_READY;
-          SpeedEngine = idle;
-          if (SoundPale) SoundPale->Play();
-        }
+        SpinUp(idle, dt);
         break;
       default:
         break;
@@ -88,20 +100,10 @@ void HelicopterPhysics::FixedUpdate() {
     ShowPanel(GroundHit.distance > 10.0f ? 3 : 0);
     switch (EngineStatus) {
       case ES::Engine_STOP:
-        SpeedEngine -= 7.0f * dt;
-        if (SpeedEngine < 0.0f) {
-          EngineStatus = ES::Engine_OFF;
-          SpeedEngine = 0.0f;
-        }
+        SpinDown(7.0f * dt);
         break;
       case ES::Engine_START:
-        SpeedEngine += 5.0f * dt;
-        if (SpeedEngine > idle) {
-          EngineStatus = ES::Engine_READY;
-          SpeedEngine = idle;
-          if (SoundPale) SoundPale->Play();
-          SetProp(true);
-        }
+        if (SpinUp(idle, dt)) SetProp(true);
         break;
       case ES::Engine_READY:
         SpeedEngine += 3.0f * dt;
